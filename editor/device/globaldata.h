@@ -94,9 +94,13 @@ constexpr int IrSlotCount = 30;
 constexpr int NrSlotCount = 10;
 constexpr int PresetCount = 256;
 
-constexpr bool isValidModule(int m) { return m >= 0 && m < ModuleCount; }
+constexpr bool isValidModule(int m) {
+    return m >= 0 && m < ModuleCount;
+}
 // A 1-based stored type; 0 is not valid here (callers read a stored 0 as 1 first).
-constexpr bool isValidType(int m, int type) { return isValidModule(m) && type >= 1 && type <= kModuleTypeCount[m]; }
+constexpr bool isValidType(int m, int type) {
+    return isValidModule(m) && type >= 1 && type <= kModuleTypeCount[m];
+}
 
 // Default parameter values per module and type: row t - 1 of module m for type t.
 extern const ushort DefaultTypeData[DefaultTypeDataWords];
@@ -121,7 +125,7 @@ struct KRPresetAppDataDef2 {
     uchar Volume;
     uchar Spare23;
     ushort Tempo;
-    char Name[16]; // Latin-1, NUL-padded; 16 non-NUL bytes have no terminator
+    char Name[16];                  // Latin-1, NUL-padded; 16 non-NUL bytes have no terminator
     ushort Module[ModuleAreaWords]; // eleven module blocks, see ModuleBlock
     uchar Pedal1Mode;
     uchar Spare843;
@@ -181,9 +185,9 @@ struct PresetRawEntry {
 };
 
 struct SystemBlockDef {
-    uchar Para[15];     // SysParaEnum 0..13 at 0..13, SysParaEnum 15 at 14
+    uchar Para[15]; // SysParaEnum 0..13 at 0..13, SysParaEnum 15 at 14
     uchar Pad;
-    ushort EqPara[8];   // SysParaEnum 16..23
+    ushort EqPara[8]; // SysParaEnum 16..23
 };
 
 // ---------------------------------------------------------------------------------------------------------
@@ -209,10 +213,10 @@ struct GlobalDataDef {
     char NrNames[NrSlotCount][16];
     char IrNames[IrSlotCount][16];
     ushort CurPresetNum2;
-    uchar BackupRequest[3];  // type, index, part
-    uchar BackupReply[3];    // type, index, part
+    uchar BackupRequest[3]; // type, index, part
+    uchar BackupReply[3];   // type, index, part
     uchar Reserved1F4C22;
-    uchar BackupReceived;    // polled without the lock: use loadBackupReceived / storeBackupReceived
+    uchar BackupReceived; // polled without the lock: use loadBackupReceived / storeBackupReceived
     uchar Reserved1F4C24;
     uchar IrBackup[IrSlotCount][3087];
     uchar IrBackupCount;
@@ -242,8 +246,12 @@ extern std::atomic<int> g_parameter_change;
 extern QByteArray g_presetBackupBytes;
 
 // BackupReceived is polled by the backup requests while the receive worker sets it.
-inline uchar loadBackupReceived() { return __atomic_load_n(&GlobalData.BackupReceived, __ATOMIC_ACQUIRE); }
-inline void storeBackupReceived(uchar v) { __atomic_store_n(&GlobalData.BackupReceived, v, __ATOMIC_RELEASE); }
+inline uchar loadBackupReceived() {
+    return __atomic_load_n(&GlobalData.BackupReceived, __ATOMIC_ACQUIRE);
+}
+inline void storeBackupReceived(uchar v) {
+    __atomic_store_n(&GlobalData.BackupReceived, v, __ATOMIC_RELEASE);
+}
 
 // Puts the whole image into its power-on state: all zero, then every Preset[n] and CurPreset get in each
 // module State 0, Type 1, the type-1 default row and zero EXP words. Runs once before main; tests call it

@@ -7,8 +7,7 @@
 XmlAnalysis::XmlAnalysis() = default;
 XmlAnalysis::~XmlAnalysis() = default;
 
-bool XmlAnalysis::readXml(const QString &path)
-{
+bool XmlAnalysis::readXml(const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
@@ -21,8 +20,7 @@ bool XmlAnalysis::readXml(const QString &path)
     return !xml.hasError();
 }
 
-void XmlAnalysis::readResources(QXmlStreamReader &xml)
-{
+void XmlAnalysis::readResources(QXmlStreamReader &xml) {
     while (xml.readNextStartElement()) {
         if (xml.name() == m_moduleElement)
             readChain(xml);
@@ -31,8 +29,7 @@ void XmlAnalysis::readResources(QXmlStreamReader &xml)
     }
 }
 
-void XmlAnalysis::readChain(QXmlStreamReader &xml)
-{
+void XmlAnalysis::readChain(QXmlStreamReader &xml) {
     const QXmlStreamAttributes attributes = xml.attributes();
     if (attributes.hasAttribute(m_nameAttribute)) {
         m_modules.emplace_back();
@@ -44,8 +41,7 @@ void XmlAnalysis::readChain(QXmlStreamReader &xml)
         readType(xml, module);
 }
 
-void XmlAnalysis::readType(QXmlStreamReader &xml, ModuleInfo *module)
-{
+void XmlAnalysis::readType(QXmlStreamReader &xml, ModuleInfo *module) {
     const QXmlStreamAttributes attributes = xml.attributes();
     const QString &nameAttribute = m_typeAttributes.at(0);
     const QString &paraPosAttribute = m_typeAttributes.at(1);
@@ -72,8 +68,7 @@ void XmlAnalysis::readType(QXmlStreamReader &xml, ModuleInfo *module)
     }
 }
 
-void XmlAnalysis::readPara(QXmlStreamReader &xml, ModuleTypeInfo &type, bool &grouping)
-{
+void XmlAnalysis::readPara(QXmlStreamReader &xml, ModuleTypeInfo &type, bool &grouping) {
     if (!xml.attributes().isEmpty()) {
         readParameter(xml, type, grouping);
         return;
@@ -86,8 +81,7 @@ void XmlAnalysis::readPara(QXmlStreamReader &xml, ModuleTypeInfo &type, bool &gr
     }
 }
 
-void XmlAnalysis::readParameter(QXmlStreamReader &xml, ModuleTypeInfo &type, bool &grouping)
-{
+void XmlAnalysis::readParameter(QXmlStreamReader &xml, ModuleTypeInfo &type, bool &grouping) {
     const QXmlStreamAttributes attributes = xml.attributes();
     const QString &kindAttribute = m_paraAttributes.at(0);
     const QString &nameAttribute = m_paraAttributes.at(1);
@@ -117,8 +111,7 @@ void XmlAnalysis::readParameter(QXmlStreamReader &xml, ModuleTypeInfo &type, boo
         grouping = true;
 }
 
-std::unique_ptr<ParaInfoBase> XmlAnalysis::parseParameter(uint kind, const QString &text)
-{
+std::unique_ptr<ParaInfoBase> XmlAnalysis::parseParameter(uint kind, const QString &text) {
     const QStringList pieces = text.split(QLatin1Char('_'));
     if (kind == ParaInfoBase::ParaList) {
         auto list = std::make_unique<ParaListInfo>();
@@ -153,13 +146,11 @@ std::unique_ptr<ParaInfoBase> XmlAnalysis::parseParameter(uint kind, const QStri
     return range;
 }
 
-int XmlAnalysis::getModuleNum() const
-{
+int XmlAnalysis::getModuleNum() const {
     return int(m_modules.size());
 }
 
-const ModuleTypeInfo *XmlAnalysis::typeAt(int m, int t) const
-{
+const ModuleTypeInfo *XmlAnalysis::typeAt(int m, int t) const {
     if (m < 0 || m >= int(m_modules.size()))
         return nullptr;
     const std::vector<ModuleTypeInfo> &types = m_modules[size_t(m)].types;
@@ -168,8 +159,7 @@ const ModuleTypeInfo *XmlAnalysis::typeAt(int m, int t) const
     return &types[size_t(t)];
 }
 
-const ModuleTypeInfo *XmlAnalysis::listOwner(int m, int t) const
-{
+const ModuleTypeInfo *XmlAnalysis::listOwner(int m, int t) const {
     const ModuleTypeInfo *type = typeAt(m, t);
     if (!type)
         return nullptr;
@@ -179,8 +169,7 @@ const ModuleTypeInfo *XmlAnalysis::listOwner(int m, int t) const
     return &types[type->paraPos - 1u];
 }
 
-QStringList XmlAnalysis::getModuleTypeNames(const int &m) const
-{
+QStringList XmlAnalysis::getModuleTypeNames(const int &m) const {
     QStringList names;
     if (m < 0 || m >= int(m_modules.size()))
         return names;
@@ -189,26 +178,22 @@ QStringList XmlAnalysis::getModuleTypeNames(const int &m) const
     return names;
 }
 
-QString XmlAnalysis::getModuleTypeName(int m, int t) const
-{
+QString XmlAnalysis::getModuleTypeName(int m, int t) const {
     const ModuleTypeInfo *type = typeAt(m, t);
     return type ? type->name : QString();
 }
 
-void XmlAnalysis::setModuleTypeName(const int &m, const int &t, const QString &name)
-{
+void XmlAnalysis::setModuleTypeName(const int &m, const int &t, const QString &name) {
     if (typeAt(m, t))
         m_modules[size_t(m)].types[size_t(t)].name = name;
 }
 
-int XmlAnalysis::getModuleTypeParaNum(const int &m, const int &t) const
-{
+int XmlAnalysis::getModuleTypeParaNum(const int &m, const int &t) const {
     const ModuleTypeInfo *owner = listOwner(m, t);
     return owner ? int(owner->groups.size()) : -1;
 }
 
-ParaInfoBase *XmlAnalysis::getParaInfo(const int &m, const int &t, const int &group, const int &index) const
-{
+ParaInfoBase *XmlAnalysis::getParaInfo(const int &m, const int &t, const int &group, const int &index) const {
     const ModuleTypeInfo *owner = listOwner(m, t);
     if (!owner || group < 0 || group >= int(owner->groups.size()))
         return nullptr;
@@ -218,8 +203,7 @@ ParaInfoBase *XmlAnalysis::getParaInfo(const int &m, const int &t, const int &gr
     return paras.paras[size_t(index)].get();
 }
 
-bool XmlAnalysis::isNeedImport(const int &m, const int &t) const
-{
+bool XmlAnalysis::isNeedImport(const int &m, const int &t) const {
     const ModuleTypeInfo *type = typeAt(m, t);
     return type && type->import != 0;
 }

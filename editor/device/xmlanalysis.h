@@ -48,8 +48,8 @@ private:
     const QString m_subParaElement = QStringLiteral("subPara");
     const QString m_rootElement = QStringLiteral("resources");
     const QString m_moduleElement = QStringLiteral("chain");
-    const QStringList m_moduleTags{"DYNAMIC", "WAH", "DS", "AMP", "CAB", "FX",
-                                   "NOISE", "EQ", "MOD", "DELAY", "REVERB"};
+    const QStringList m_moduleTags{"DYNAMIC", "WAH", "DS",  "AMP",   "CAB",   "FX",
+                                   "NOISE",   "EQ",  "MOD", "DELAY", "REVERB"};
     const QString m_nameAttribute = QStringLiteral("name");
     const QStringList m_typeAttributes{"name", "paraPos", "import"};
     const QStringList m_paraAttributes{"type", "name", "controlled"};

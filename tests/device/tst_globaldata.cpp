@@ -9,21 +9,27 @@ namespace {
 
 // Type-1 default values of every module, in module order (the power-on content of each preset).
 const QVector<QVector<ushort>> kTypeOneRows = {
-    {56, 15, 3, 80},   {27, 77, 65, 50},         {40, 50, 50, 50, 100},        {55, 80, 57, 39, 32, 45},
-    {3, 0, 0, 0, 50},  {120, 120, 0},            {0, 0, 80},                   {32, 32, 32, 32, 32, 50, 0, 0, 0},
-    {35, 80, 50, 70},  {480, 25, 0, 20, 0, 0},   {35, 50, 30, 35},
+    {56, 15, 3, 80},
+    {27, 77, 65, 50},
+    {40, 50, 50, 50, 100},
+    {55, 80, 57, 39, 32, 45},
+    {3, 0, 0, 0, 50},
+    {120, 120, 0},
+    {0, 0, 80},
+    {32, 32, 32, 32, 32, 50, 0, 0, 0},
+    {35, 80, 50, 70},
+    {480, 25, 0, 20, 0, 0},
+    {35, 50, 30, 35},
 };
 const int kBlockOffsets[ModuleCount] = {42, 102, 162, 236, 324, 398, 444, 490, 620, 694, 782};
 
-template <typename T> qint64 offsetIn(const void *base, const T &member)
-{
+template <typename T> qint64 offsetIn(const void *base, const T &member) {
     return reinterpret_cast<const char *>(&member) - static_cast<const char *>(base);
 }
 
 // The power-on image built from the layout alone: zero, plus State 0, Type 1 and the type-1 row in every
 // module block of the 256 stored records and of the edit buffer.
-QByteArray expectedPowerOnImage()
-{
+QByteArray expectedPowerOnImage() {
     QByteArray image(int(GlobalDataSize), '\0');
     auto putRecord = [&image](int recordOffset) {
         for (int m = 0; m < ModuleCount; ++m) {
@@ -39,11 +45,12 @@ QByteArray expectedPowerOnImage()
     return image;
 }
 
-QByteArray imageBytes() { return QByteArray(reinterpret_cast<const char *>(&GlobalData), int(sizeof GlobalData)); }
+QByteArray imageBytes() {
+    return QByteArray(reinterpret_cast<const char *>(&GlobalData), int(sizeof GlobalData));
+}
 
 // First differing offset, for a readable failure.
-QString firstDifference(const QByteArray &a, const QByteArray &b)
-{
+QString firstDifference(const QByteArray &a, const QByteArray &b) {
     for (int i = 0; i < qMin(a.size(), b.size()); ++i)
         if (a[i] != b[i])
             return QStringLiteral("offset %1: %2 vs %3").arg(i).arg(uchar(a[i])).arg(uchar(b[i]));
@@ -74,8 +81,7 @@ private slots:
     void backupBytes();
 };
 
-void TestGlobalData::layout_data()
-{
+void TestGlobalData::layout_data() {
     QTest::addColumn<qint64>("offset");
     QTest::addColumn<qint64>("expectedOffset");
     QTest::addColumn<qint64>("size");
@@ -86,7 +92,8 @@ void TestGlobalData::layout_data()
         const char *name;
         qint64 offset, size, wantOffset, wantSize;
     };
-#define ROW(member, off, sz) {#member, offsetIn(&g, g.member), qint64(sizeof g.member), off, sz}
+#define ROW(member, off, sz)                                                                                 \
+    { #member, offsetIn(&g, g.member), qint64(sizeof g.member), off, sz }
     const Row rows[] = {
         ROW(LastPackageKind, 0, 1),
         ROW(CurPresetNum, 2, 2),
@@ -128,11 +135,11 @@ void TestGlobalData::layout_data()
     for (const Row &r : rows)
         QTest::newRow(r.name) << r.offset << r.wantOffset << r.size << r.wantSize;
     QTest::newRow("image") << qint64(0) << qint64(0) << qint64(sizeof(GlobalDataDef)) << qint64(2144632);
-    QTest::newRow("editor record") << qint64(0) << qint64(0) << qint64(sizeof(KRPresetAppDataDef2)) << qint64(854);
+    QTest::newRow("editor record") << qint64(0) << qint64(0) << qint64(sizeof(KRPresetAppDataDef2))
+                                   << qint64(854);
 }
 
-void TestGlobalData::layout()
-{
+void TestGlobalData::layout() {
     QFETCH(qint64, offset);
     QFETCH(qint64, expectedOffset);
     QFETCH(qint64, size);
@@ -141,8 +148,7 @@ void TestGlobalData::layout()
     QCOMPARE(size, expectedSize);
 }
 
-void TestGlobalData::recordLayout_data()
-{
+void TestGlobalData::recordLayout_data() {
     QTest::addColumn<qint64>("offset");
     QTest::addColumn<qint64>("expectedOffset");
 
@@ -168,15 +174,13 @@ void TestGlobalData::recordLayout_data()
     }
 }
 
-void TestGlobalData::recordLayout()
-{
+void TestGlobalData::recordLayout() {
     QFETCH(qint64, offset);
     QFETCH(qint64, expectedOffset);
     QCOMPARE(offset, expectedOffset);
 }
 
-void TestGlobalData::powerOnImage()
-{
+void TestGlobalData::powerOnImage() {
     const QByteArray expected = expectedPowerOnImage();
     QVERIFY2(m_pristine == expected, qPrintable(firstDifference(m_pristine, expected)));
 
@@ -187,8 +191,7 @@ void TestGlobalData::powerOnImage()
     QVERIFY2(reset == expected, qPrintable(firstDifference(reset, expected)));
 }
 
-void TestGlobalData::defaultRows_data()
-{
+void TestGlobalData::defaultRows_data() {
     QTest::addColumn<int>("module");
     QTest::addColumn<int>("type");
     QTest::addColumn<QVector<ushort>>("row");
@@ -211,8 +214,7 @@ void TestGlobalData::defaultRows_data()
     QTest::newRow("REVERB 7") << 10 << 7 << QVector<ushort>{200, 70, 0, 35};
 }
 
-void TestGlobalData::defaultRows()
-{
+void TestGlobalData::defaultRows() {
     QFETCH(int, module);
     QFETCH(int, type);
     QFETCH(QVector<ushort>, row);
@@ -221,8 +223,7 @@ void TestGlobalData::defaultRows()
     QCOMPARE(QVector<ushort>(p, p + kDefaultRowWidth[module]), row);
 }
 
-void TestGlobalData::defaultRowBounds()
-{
+void TestGlobalData::defaultRowBounds() {
     QVERIFY(!defaultTypeRow(MODULE_DYNAMIC, 0));
     QVERIFY(!defaultTypeRow(MODULE_DYNAMIC, 4));
     QVERIFY(!defaultTypeRow(MODULE_REVERB, 8));
@@ -231,8 +232,7 @@ void TestGlobalData::defaultRowBounds()
     QVERIFY(defaultTypeRow(MODULE_CAB, 61));
 }
 
-void TestGlobalData::loadDefaultsKeepsOtherWords()
-{
+void TestGlobalData::loadDefaultsKeepsOtherWords() {
     KRPresetAppDataDef2 rec = GlobalData.CurPreset;
     ModuleBlock mod = moduleBlock(rec, MODULE_MOD);
     mod.Value(4) = 77;
@@ -250,8 +250,7 @@ void TestGlobalData::loadDefaultsKeepsOtherWords()
     QVERIFY(std::memcmp(&before, &rec, sizeof rec) == 0);
 }
 
-void TestGlobalData::backupBytes()
-{
+void TestGlobalData::backupBytes() {
     GlobalData.GlobalBlock[319] = 0x42;
     const QByteArray file = globalDataToBytes();
     QCOMPARE(file.size(), 2144632);
@@ -264,7 +263,8 @@ void TestGlobalData::backupBytes()
     QCOMPARE(GlobalData.GlobalBlock[319], uchar(0x11));
     QCOMPARE(GlobalData.BackupType3Bytes[0], uchar(0x11));
     QCOMPARE(GlobalData.PresetBackupInfo[39], uchar(0x11));
-    QCOMPARE(QByteArray(reinterpret_cast<const char *>(GlobalData.PresetBackupBytes), 8), QByteArray(8, '\0'));
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(GlobalData.PresetBackupBytes), 8),
+             QByteArray(8, '\0'));
 
     // A short file changes nothing.
     const QByteArray before = imageBytes();

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "cglobaldatafunpro.h"
+#include "devicecmd.h"
+
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+
+class usbReceiveThread;
+
+// The send thread: every 5 ms it takes the head of cmdQueue and writes the frame for that code, built
+// from the image at that moment (so edits made after the code was queued travel in the same frame).
+// Its frame builders are also called directly by other threads; every frame goes out through
+// usbReceiveThread::SendHidCmd. The image lock is never held during a write; the staging lock is held
+// from filling the staging buffer to the end of the write that uses it.
+class usbSendThread : public QThread {
+    Q_OBJECT
+public:
+    static constexpr int WriteTimeoutMs = 500;
+    static constexpr int PassSleepMs = 5;
+    static constexpr int UploadPacketGapMs = 20;
+    static constexpr int FrameBufferSize = 512;
+    // The largest payload SendDataToMcuUint8 accepts: header, length, command and CRC must fit too.
+    static constexpr int MaxDirectPayload = FrameBufferSize - 7;
+    static constexpr int BackupFrameBufferSize = 640;
+    static constexpr int MaxBackupPayload = BackupFrameBufferSize - 9;
+
+    explicit usbSendThread(usbReceiveThread *receiver, QObject *parent = nullptr);
+
+    void setThreadFlags(const bool &run);
+
+    // Direct frames (written in the calling thread).
+    bool SendDataToMcuUint8(uchar cmd, const uchar *bytes, int n);
+    bool SendChaniData();
+    // CmdRestoreData with n bytes from the staging buffer (bytes past its 512 go as zeros). The first form
+    // uses a buffer the caller filled and still holds; the second takes the staging lock itself.
+    bool SendBackupData(const SendBufferLock &staged, int type, int index, int part, int partCount, int n);
+    bool SendBackupData(int type, int index, int part, int partCount, int n);
+    // Writes CmdPresetSave and, when the unit took it, stores the edit buffer under the slot.
+    bool SaveCurrentData(ushort slot, QString name);
+    // Uploads the eight packets of PresetDevice[CurPresetNum2]; false (and no further packet) at the first
+    // failed write.
+    bool SendPresetDataToMcu();
+
+    // The frame of one queued code, built and written now; false for a code without a frame or a failed
+    // write. The send loop calls it for the head of cmdQueue.
+    bool sendQueued(uchar code);
+
+signals:
+    void sendImputPresetProgress();
+
+protected:
+    void run() override;
+
+    // Completes (CRC) and writes a frame whose header, length, command and payload are filled.
+    bool writeFrame(uchar *frame);
+    // Fills AA 55, the length (payload + 1) and the command; the payload goes from byte 5.
+    static void putHeader(uchar *frame, uchar cmd, int payloadSize);
+
+    usbReceiveThread *m_receiver;
+    std::atomic<bool> m_run{true};
+};

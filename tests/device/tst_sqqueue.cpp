@@ -1,0 +1,95 @@
+#include "sqqueue.h"
+
+#include <QtTest>
+
+#include <thread>
+
+class TestSqQueue : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fillAndDrain();
+    void headDoesNotRemove();
+    void wrapsAround();
+    void producerAndConsumerThreads();
+};
+
+void TestSqQueue::fillAndDrain() {
+    SqQueue q;
+    QVERIFY(Queue::InitQueue(&q));
+    uchar code = 0;
+    QVERIFY(!Queue::DeQueue(&q, &code));
+    QVERIFY(!Queue::GetHead(q, &code));
+
+    // 255 ids fit; the 256th is dropped.
+    for (int i = 0; i < 255; ++i)
+        QVERIFY(Queue::EnQueue(&q, uchar(i)));
+    QVERIFY(!Queue::EnQueue(&q, 0xFF));
+    for (int i = 0; i < 255; ++i) {
+        QVERIFY(Queue::DeQueue(&q, &code));
+        QCOMPARE(code, uchar(i));
+    }
+    QVERIFY(!Queue::DeQueue(&q, &code));
+}
+
+void TestSqQueue::headDoesNotRemove() {
+    SqQueue q;
+    Queue::InitQueue(&q);
+    QVERIFY(Queue::EnQueue(&q, 0x83));
+    QVERIFY(Queue::EnQueue(&q, 0xA6));
+    uchar code = 0;
+    QVERIFY(Queue::GetHead(q, &code));
+    QVERIFY(Queue::GetHead(q, &code));
+    QCOMPARE(code, uchar(0x83));
+    QVERIFY(Queue::DeQueue(&q, &code));
+    QCOMPARE(code, uchar(0x83));
+    QVERIFY(Queue::GetHead(q, &code));
+    QCOMPARE(code, uchar(0xA6));
+}
+
+void TestSqQueue::wrapsAround() {
+    SqQueue q;
+    Queue::InitQueue(&q);
+    uchar code = 0;
+    // Push the indices past the end of the ring several times, never more than 200 pending.
+    for (int round = 0; round < 5; ++round) {
+        for (int i = 0; i < 200; ++i)
+            QVERIFY(Queue::EnQueue(&q, uchar(round + i)));
+        for (int i = 0; i < 200; ++i) {
+            QVERIFY(Queue::DeQueue(&q, &code));
+            QCOMPARE(code, uchar(round + i));
+        }
+    }
+    QVERIFY(!Queue::GetHead(q, &code));
+}
+
+void TestSqQueue::producerAndConsumerThreads() {
+    // One producer, one consumer: every id arrives once and in order.
+    SqQueue q;
+    Queue::InitQueue(&q);
+    constexpr int total = 200000;
+    std::thread producer([&q] {
+        for (int i = 0; i < total; ++i)
+            while (!Queue::EnQueue(&q, uchar(i)))
+                std::this_thread::yield();
+    });
+    int received = 0;
+    bool inOrder = true;
+    uchar code = 0;
+    while (received < total) {
+        uchar head = 0;
+        if (!Queue::GetHead(q, &head)) {
+            std::this_thread::yield();
+            continue;
+        }
+        Queue::DeQueue(&q, &code);
+        inOrder = inOrder && code == head && code == uchar(received);
+        ++received;
+    }
+    producer.join();
+    QVERIFY(inOrder);
+    QVERIFY(!Queue::GetHead(q, &code));
+}
+
+QTEST_APPLESS_MAIN(TestSqQueue)
+#include "tst_sqqueue.moc"

@@ -1,0 +1,63 @@
+#include "usbreceivethread.h"
+
+#include "devicecmd.h"
+#include "deviceframe.h"
+#include "mylibusb.h"
+
+usbReceiveThread::usbReceiveThread(MyLibusb *link, QObject *parent) : QObject(parent), m_link(link)
+{
+    m_receiveBuffer.reserve(10240);
+}
+
+bool usbReceiveThread::SendHidCmd(uint8_t *frame, int timeout)
+{
+    DeviceFrame::complete(frame);
+    return m_link->HID_Write(frame, DeviceFrame::length(frame) + DeviceFrame::Overhead, timeout);
+}
+
+void usbReceiveThread::ReadThread()
+{
+    uint8_t report[MyLibusb::HidReportSize];
+    while (m_run.load()) {
+        const int n = m_link->HID_Read(report, ReadTimeoutMs);
+        if (n == 0)
+            continue;
+        if (n < 0) {
+            // The link has closed itself: the unit is gone.
+            m_run.store(false);
+            emit DeviceDisconnect(true);
+            return;
+        }
+        AnalysisData(report, n);
+    }
+}
+
+void usbReceiveThread::AnalysisData(uint8_t *report, int n)
+{
+    const uint32_t kind = m_link->deviceType;
+    if (kind == DEVICE_TYPE_6) {
+        if (n < 1)
+            return;
+        m_receiveBuffer.append(reinterpret_cast<const char *>(report), n);
+    } else if (MyLibusb::isHidKind(kind)) {
+        // Byte 0 of a HID report is no frame data.
+        if (n < 2)
+            return;
+        m_receiveBuffer.append(reinterpret_cast<const char *>(report) + 1, n - 1);
+    } else {
+        return;
+    }
+    DeviceFrame::extract(m_receiveBuffer, [this](const uint8_t *frame) { DealData(const_cast<uint8_t *>(frame)); });
+}
+
+void usbReceiveThread::RequestDeviceSystemData()
+{
+    uint8_t frame[9] = {DeviceFrame::Header1, DeviceFrame::Header2, 0x03, 0x00, CmdRequestSystemData, 0x00, 0x00};
+    SendHidCmd(frame, 500);
+}
+
+void usbReceiveThread::RequestAllPresetData()
+{
+    uint8_t frame[7] = {DeviceFrame::Header1, DeviceFrame::Header2, 0x01, 0x00, CmdRequestAllPresets};
+    SendHidCmd(frame, 500);
+}

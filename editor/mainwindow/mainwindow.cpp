@@ -1,0 +1,62 @@
+#include "mainwindow.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDebug>
+
+#include "mymessagebox.h"
+#include "ui_mainwindow.h"
+#include "usbreceivethread.h"
+
+QString User_wav_name[100];
+QString User_wav_path[100];
+
+std::atomic<bool> g_closeConfirmed{false};
+std::atomic<bool> g_homePageRequested{false};
+std::atomic<bool> g_shadowCreated{false};
+
+MainWindow::~MainWindow()
+{
+    // The workers and the link stop before the link object and the thread objects go.
+    DeviceDisconnect(false);
+    delete ui;
+}
+
+void MainWindow::shadow_use(int mode)
+{
+    if (mode == 1) {
+        // A message shown while another is up gets a fresh overlay; a hidden one is never
+        // shown again, so it goes.
+        if (m_shadow) {
+            m_shadow->hide();
+            m_shadow->deleteLater();
+        }
+        m_shadow = new QWidget(this);
+        m_shadow->resize(size());
+        m_shadow->move(0, 0);
+        m_shadow->setStyleSheet("background-color:rgba(0, 0, 0, 60%);border-radius: 20px;");
+        m_shadow->setAutoFillBackground(true);
+        m_shadow->show();
+        g_shadowCreated = true;
+    } else if (mode == 0) {
+        if (m_shadow)
+            m_shadow->hide();
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (g_closeConfirmed) {
+        event->accept();
+        return;
+    }
+    shadow_use(1);
+    const int answer = MyMessageBox::showMessageBox(tr("PROMPT"), tr("App will exit"), this, MyMessageBox::YesNo);
+    if (answer == MyMessageBox::Yes) {
+        g_closeConfirmed = true;
+        event->accept();
+    } else {
+        event->ignore();
+    }
+    shadow_use(0);
+}

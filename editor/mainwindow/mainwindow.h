@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+#include <QWidget>
+#include <atomic>
+
+#include "mylibusb.h"
+
+class Ui_MainWindow;
+class usbReceiveThread;
+class usbSendThread;
+class BackupFile;
+class prompt;
+class LoadingWidget;
+class QCloseEvent;
+
+// Files of the computer preset list, by row.
+extern QString User_wav_name[100];
+extern QString User_wav_path[100];
+
+// The application font: the resource font, or "宋体" when it cannot be loaded; 10 points.
+QFont getDefultFont();
+
+// The editor's main window and the hub between the device core and the pages. Each subject
+// has its own source file: start-up and shutdown in mainwindow_startup.cpp, the unit's
+// reports in mainwindow_dispatch.cpp, and so on.
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // 1 lays the dark message overlay over the window, 0 hides it.
+    void shadow_use(int mode);
+
+signals:
+    void StartReadThread();
+    void flushExp(int modIndex);
+    void clearExpData(int modIndex);
+    void sig_getGlobalData();
+    void sig_RecallFinish();
+
+public slots:
+    void DeviceDisconnect(bool Dis);
+    void slotRecvDevVersion(int connect);
+    void mac_update_ui(int a);
+    void slotRecallFinish();
+    // The unit's reports, by command byte.
+    void readData(int cmd);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // Start-up (mainwindow_startup.cpp).
+    bool USBInit();
+    void qssInit();
+    QStringList getQssFiles();
+    void dataInit();
+    void signalsInit();
+    void popupInit();
+    // Ends the send thread, the receive worker and the backup worker, then closes the link.
+    void stopWorkers();
+
+    Ui_MainWindow *ui;
+    MyLibusb m_usb;
+    QThread m_receiveWorker;
+    usbReceiveThread *m_receive = nullptr;
+    usbSendThread *m_send = nullptr;
+    QThread m_backupWorker;
+    BackupFile *m_backup = nullptr;
+    prompt *m_prompt = nullptr;
+    LoadingWidget *m_loadingWidget = nullptr;
+    QWidget *m_shadow = nullptr;
+
+    int m_openModule = 0;
+    QString m_presetListSelectColor;
+    QString m_presetListHoverColor;
+    QStringList paraColorList;
+    QStringList paraBgColorList;
+};
+
+// Process-wide flags of the window, false at start.
+extern std::atomic<bool> g_closeConfirmed;
+extern std::atomic<bool> g_homePageRequested;
+extern std::atomic<bool> g_shadowCreated;

@@ -1,0 +1,224 @@
+// Start-up and shutdown of the editor: the constructor's steps, the workers' start and stop,
+// and the ways the editor ends.
+#include "mainwindow.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QFontDatabase>
+#include <QMessageBox>
+#include <QShortcut>
+#include <QTimer>
+#include <cstdlib>
+
+#include "commonhelper.h"
+#include "config.h"
+#include "devicecmd.h"
+#include "mymessagebox.h"
+#include "singleton.h"
+#include "sqqueue.h"
+#include "ui_mainwindow.h"
+#include "usbreceivethread.h"
+#include "xmlanalysis.h"
+
+QFont getDefultFont()
+{
+    QString family = QString::fromUtf8("宋体");
+    const int id = QFontDatabase::addApplicationFont(":/Fonts/Fonts/Helvetica.ttf");
+    if (id >= 0) {
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        if (!families.isEmpty())
+            family = families.first();
+    }
+    return QFont(family, 10);
+}
+
+MainWindow::MainWindow(QWidget *parent) : QWidget(parent), ui(new Ui_MainWindow)
+{
+    ui->setupUi(this);
+    setMinimumSize(1280, 720);
+    setMaximumSize(1280, 720);
+    m_loadingWidget = nullptr;
+    m_openModule = 0;
+    setAttribute(Qt::WA_TranslucentBackground);
+
+    // The sheets are in place before any widget of the window body exists.
+    qssInit();
+
+    if (!USBInit()) {
+        shadow_use(1);
+        QMessageBox::warning(this, tr("Error"), tr("The device is disconnected."));
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        shadow_use(0);
+        return;
+    }
+
+    if (!Singleton<XmlAnalysis>::getInstance()->readXml(":/preset/preset/preset.xml")) {
+        // The workers keep running until the window is destroyed.
+        shadow_use(1);
+        QMessageBox::warning(this, tr("Error"), tr("Resource file is missing, please reinstall !"));
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        shadow_use(0);
+        return;
+    }
+
+    // Call point: UIinit(), the window body, pages, progress overlay and event filter.
+
+    dataInit();
+    signalsInit();
+    popupInit();
+
+    // Call point: ui->title_min->setFocus(Qt::OtherFocusReason) once the title bar exists.
+
+    // Call point: the rename box: m_prompt = new prompt(this), hidden, its read_data(QString)
+    // connected to Read_data_single2.
+}
+
+bool MainWindow::USBInit()
+{
+    if (m_usb.Open(0x0483, 0x5706, 200, nullptr, false) != 1)
+        return false;
+
+    m_receive = new usbReceiveThread(&m_usb);
+    m_receive->moveToThread(&m_receiveWorker);
+    m_receive->setRunFlag(true);
+    m_receiveWorker.start();
+
+    connect(m_receive, &usbReceiveThread::DeviceDisconnect, this, &MainWindow::DeviceDisconnect,
+            Qt::QueuedConnection);
+    connect(this, &MainWindow::StartReadThread, m_receive, &usbReceiveThread::ReadThread);
+    connect(m_receive, &usbReceiveThread::sigRecvDevVersion, this, &MainWindow::slotRecvDevVersion,
+            Qt::QueuedConnection);
+    connect(m_receive, &usbReceiveThread::mac_update_ui, this, &MainWindow::mac_update_ui, Qt::QueuedConnection);
+
+    // Call point: the send thread, m_send = new usbSendThread(m_receive, this), its
+    // sendImputPresetProgress() connected to slotImputPresetProgress().
+
+    emit StartReadThread();
+
+    // Call point: m_send->start().
+
+    // Call point: the backup object, m_backup = new BackupFile(m_send), moved to m_backupWorker
+    // (not started), m_backupWorker.started() connected to BackupFile::StartRecall.
+    connect(this, &MainWindow::sig_RecallFinish, this, &MainWindow::slotRecallFinish);
+
+    Queue::InitQueue(&cmdQueue);
+    return true;
+}
+
+QStringList MainWindow::getQssFiles()
+{
+    return {":/qss/qss/mainwindow.qss", ":/qss/qss/title.qss",      ":/qss/qss/presetList.qss",
+            ":/qss/qss/chain.qss",      ":/qss/qss/paraTop.qss",    ":/qss/qss/paraSetting.qss",
+            ":/qss/qss/loading.qss",    ":/qss/qss/ctrldlg.qss",    ":/qss/qss/exp.qss",
+            ":/qss/qss/menu.qss",       ":/qss/qss/mymessagebox.qss", ":/qss/qss/navigationBar.qss"};
+}
+
+void MainWindow::qssInit()
+{
+    CommonHelper::loadQss(getQssFiles());
+    // Ctrl+L applies edited sheets again at run time.
+    auto *reload = new QShortcut(QKeySequence(Qt::CTRL + Qt::Key_L), this);
+    reload->setContext(Qt::WindowShortcut);
+    connect(reload, &QShortcut::activated, this, [this]() { CommonHelper::loadQss(getQssFiles()); });
+}
+
+void MainWindow::dataInit()
+{
+    Config *config = Singleton<Config>::getInstance();
+    const QString paraColor = config->getColor("paraColor", "#63E38C");
+    m_presetListSelectColor = config->getColor("presetListSelectColor", "#CCCCCC");
+    m_presetListHoverColor = config->getColor("presetListHoverColor", "gray");
+
+    const int moduleCount = Singleton<XmlAnalysis>::getInstance()->getModuleNum();
+    paraColorList.clear();
+    paraBgColorList.clear();
+    for (int i = 0; i < moduleCount; ++i) {
+        paraColorList.append(paraColor);
+        paraBgColorList.append("#666666");
+    }
+}
+
+void MainWindow::signalsInit()
+{
+    // The report receiver is connected before the first request leaves, so no answer is missed.
+    connect(m_receive, &usbReceiveThread::SendDataToUi, this, &MainWindow::readData);
+    m_receive->RequestDeviceSystemData();
+    m_receive->RequestAllPresetData();
+    // Call point: sig_getGlobalData() connected to slotGetGlobalData().
+}
+
+void MainWindow::popupInit()
+{
+    // Call point: the page connections: Exp::expValueChanged -> expValueChanged (direct),
+    // flushExp -> Exp::flushList, clearExpData -> Exp::clearData, CCtrlDlg::valueChanged ->
+    // ctrltapValueChanged, Menu::valueChanged -> sysValueChanged, Menu::backupClicked ->
+    // backupClicked, Menu::resetClicked -> resetClicked.
+}
+
+void MainWindow::stopWorkers()
+{
+    // Call point: the send thread stops first: if (m_send && m_send->isRunning())
+    // { m_send->setThreadFlags(false); m_send->quit(); m_send->wait(); }
+
+    if (m_receiveWorker.isRunning()) {
+        if (m_receive)
+            m_receive->setRunFlag(false);
+        m_receiveWorker.quit();
+        m_receiveWorker.wait();
+        // Closed only now that no thread reads from it any more.
+        m_usb.Close();
+        delete m_receive;
+        m_receive = nullptr;
+    }
+
+    if (m_backupWorker.isRunning()) {
+        // A restore still running ends by itself: with the link closed its writes fail at once.
+        m_backupWorker.quit();
+        m_backupWorker.wait();
+    }
+}
+
+void MainWindow::DeviceDisconnect(bool Dis)
+{
+    stopWorkers();
+    if (Dis) {
+        shadow_use(1);
+        MyMessageBox::showMessageBox(tr("Error"), tr("The device is disconnected"), this, MyMessageBox::NoButton);
+        shadow_use(0);
+    }
+    QCoreApplication::exit(0);
+}
+
+void MainWindow::slotRecvDevVersion(int connect)
+{
+    if (connect == 0) {
+        qDebug() << "版本相同";
+        return;
+    }
+    shadow_use(1);
+    MyMessageBox::showMessageBox(tr("Error"), tr("The software version does not match the firmware of your device."),
+                                 this, MyMessageBox::Ok);
+    // Ends at once, but only after the workers have let go of the link.
+    stopWorkers();
+    std::exit(0);
+}
+
+void MainWindow::mac_update_ui(int a)
+{
+    Q_UNUSED(a);
+    if (g_homePageRequested.exchange(true))
+        return;
+    // Call point: showPopup(0) and m_cGlobalDataFunPro.SetCurrentDisplayUI(0, m_openModule + 1).
+}
+
+void MainWindow::slotRecallFinish()
+{
+    // Call point: m_loadingWidget->hide().
+    Queue::EnQueue(&cmdQueue, CmdRestoreEnd);
+    shadow_use(1);
+    stopWorkers();
+    MyMessageBox::showMessageBox(tr("Prompt"), tr("The restore was successful and is about to restart."), this,
+                                 MyMessageBox::NoButton);
+    QCoreApplication::exit(0);
+    shadow_use(0);
+}

@@ -1,0 +1,61 @@
+#include "commonhelper.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QLayout>
+#include <QStyle>
+#include <QUrl>
+#include <QWidget>
+
+void CommonHelper::loadQss(const QStringList &paths)
+{
+    QString sheet;
+    for (const QString &path : paths) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QByteArray content = file.readAll();
+        const int nul = content.indexOf('\0');
+        if (nul >= 0)
+            content.truncate(nul);
+        sheet += QString::fromUtf8(content);
+        sheet += QLatin1Char('\n');
+    }
+    if (!sheet.isEmpty())
+        qApp->setStyleSheet(sheet);
+}
+
+void CommonHelper::openLocalDir(const QString &path)
+{
+    if (!QDir(path).exists())
+        QDir().mkdir(path);
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void CommonHelper::setWidgetProperty(QWidget *widget, const QString &name, const QVariant &value)
+{
+    if (!widget || name.isEmpty())
+        return;
+    widget->setProperty(name.toUtf8().constData(), value);
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+    widget->update();
+}
+
+void CommonHelper::cleanLayout(QLayout *layout, bool deleteWidgets)
+{
+    if (!layout)
+        return;
+    // Items without a widget (spacers, nested layouts) are taken out and deleted too,
+    // so the loop always makes progress.
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            widget->setParent(nullptr);
+            if (deleteWidgets)
+                widget->deleteLater();
+        }
+        delete item;
+    }
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class QLayout;
+class QWidget;
+
+// Static UI utilities shared by the window and its controls.
+class CommonHelper {
+public:
+    CommonHelper() = delete;
+
+    // Joins the readable sheets, each followed by a line feed, and applies them to the whole
+    // application; leaves the current sheet when none can be read.
+    static void loadQss(const QStringList &paths);
+    // Opens the folder in the desktop's file browser, creating it first.
+    static void openLocalDir(const QString &path);
+    // Sets a dynamic property and re-polishes the widget so property selectors apply at once.
+    static void setWidgetProperty(QWidget *widget, const QString &name, const QVariant &value);
+    // Takes every widget out of the layout, unparented; deleteWidgets schedules them for deletion.
+    static void cleanLayout(QLayout *layout, bool deleteWidgets);
+};

@@ -1,0 +1,3 @@
+#include "presetpacknum.h"
+
+std::atomic<int> presetPackNum[PresetCount];

@@ -1,0 +1,212 @@
+// The updater's window and message box as a user meets them.
+
+#include "core.h"
+#include "mainwindow.h"
+#include "mymessagebox.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+namespace {
+// Runs f on the next modal box that opens.
+void onModal(std::function<void(QWidget *)> f)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, f] {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            f(w);
+        }
+    });
+    timer->start();
+}
+
+void click(QWidget *box, const QString &text)
+{
+    for (QPushButton *b : box->findChildren<QPushButton *>(QStringLiteral("messageBoxButton"))) {
+        if (b->text() == text) {
+            b->click();
+            return;
+        }
+    }
+    QFAIL(qPrintable("no button " + text));
+}
+
+QString infoText(QWidget *box)
+{
+    auto *label = box->findChild<QLabel *>(QStringLiteral("messageBoxInfoLabel"));
+    return label ? label->text() : QString();
+}
+} // namespace
+
+class TestWindow : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+
+    struct View {
+        MainWindow w;
+        QProgressBar *bar = w.findChild<QProgressBar *>("updateProgress");
+        QLabel *num = w.findChild<QLabel *>("updateNum");
+        QPushButton *start = w.findChild<QPushButton *>("startButton");
+        QPushButton *close = w.findChild<QPushButton *>("closButton");
+        QPushButton *open = w.findChild<QPushButton *>("openFileButton");
+        QLineEdit *path = w.findChild<QLineEdit *>("renameLineEdit");
+        void refresh(int type, const QVariant &info)
+        {
+            QVERIFY(QMetaObject::invokeMethod(&w, "refreshNumber", Q_ARG(int, type), Q_ARG(QVariant, info)));
+        }
+    };
+
+    // A started window: the file exists, no reader runs, so nothing reaches a unit.
+    void start(View &v)
+    {
+        vf_path = dir.path() + "/fw.vf";
+        QFile f(vf_path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        v.w.repaint();
+        v.start->click();
+        QVERIFY(!v.start->isEnabled() && !v.close->isEnabled() && !v.open->isEnabled());
+        QVERIFY(v.start->styleSheet().contains("load.png"));
+    }
+
+private slots:
+    void readyState()
+    {
+        vf_path = "/some/where/fw.vf";
+        View v;
+        v.w.repaint();
+        QCOMPARE(v.num->text(), QString("Ready To Update"));
+        QCOMPARE(v.path->text(), vf_path);
+        QVERIFY(v.path->isReadOnly());
+        QCOMPARE(v.bar->size(), QSize(375, 22));
+        QVERIFY(v.start->isEnabled() && v.close->isEnabled() && v.open->isEnabled());
+        QCOMPARE(v.w.objectName(), QString("MainWindow"));
+    }
+
+    void refreshNumber_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QVariant>("info");
+        QTest::addColumn<int>("bar");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("finished");
+        QTest::newRow("progress 0") << 1 << QVariant(0) << 0 << "0%" << false;
+        QTest::newRow("progress 37") << 1 << QVariant(37) << 37 << "37%" << false;
+        QTest::newRow("progress 100") << 1 << QVariant(100) << 100 << "100%" << true;
+        QTest::newRow("message") << 0 << QVariant(QString("Update Error [ 1 ]")) << 50 << "Update Error [ 1 ]" << false;
+        QTest::newRow("other type") << 2 << QVariant(80) << 50 << "50%" << false;
+    }
+
+    void refreshNumber()
+    {
+        QFETCH(int, type);
+        QFETCH(QVariant, info);
+        QFETCH(int, bar);
+        QFETCH(QString, line);
+        QFETCH(bool, finished);
+        View v;
+        start(v);
+        v.refresh(1, 50);
+        v.refresh(type, info);
+        QCOMPARE(v.bar->value(), bar);
+        QCOMPARE(v.num->text(), line);
+        QCOMPARE(v.start->isEnabled(), finished);
+        QCOMPARE(v.start->styleSheet().contains("ok.png"), finished);
+    }
+
+    void failureLetsTheUserLeave()
+    {
+        View v;
+        start(v);
+        v.refresh(1, 40);
+        v.refresh(0, QString("Send Error [ 0 ]"));
+        QVERIFY(v.close->isEnabled());
+        QVERIFY(!v.start->isEnabled());
+        QCOMPARE(v.num->text(), QString("Send Error [ 0 ]"));
+        QCOMPARE(v.bar->value(), 40);
+        v.w.show();
+        v.close->click();
+        QVERIFY(!v.w.isVisible());
+    }
+
+    void startAfterFinishCloses()
+    {
+        View v;
+        start(v);
+        v.w.show();
+        v.refresh(1, 100);
+        v.start->click();
+        QVERIFY(!v.w.isVisible());
+    }
+
+    void startWithoutFile()
+    {
+        vf_path = dir.path() + "/missing.vf";
+        View v;
+        v.w.show();
+        QString seen;
+        onModal([&](QWidget *box) {
+            seen = infoText(box);
+            click(box, "Ok");
+        });
+        v.start->click();
+        QCOMPARE(seen, QString("The update file does not exist."));
+        QVERIFY(v.start->isEnabled() && v.close->isEnabled() && v.open->isEnabled());
+        QCOMPARE(v.num->text(), QString("Ready To Update"));
+    }
+
+    void messageBoxCodes_data()
+    {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<int>("code");
+        QTest::newRow("Ok") << 0x400 << QStringList{"Ok"} << "Ok" << 0x400;
+        QTest::newRow("YES") << 0x4000 << QStringList{"YES"} << "YES" << 0x4000;
+        QTest::newRow("NO") << 0x10000 << QStringList{"NO"} << "NO" << 0x10000;
+        QTest::newRow("YES+NO, yes") << 0x14000 << QStringList{"YES", "NO"} << "YES" << 0x4000;
+        QTest::newRow("YES+NO, no") << 0x14000 << QStringList{"YES", "NO"} << "NO" << 0x10000;
+    }
+
+    void messageBoxCodes()
+    {
+        QFETCH(int, buttons);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, press);
+        QFETCH(int, code);
+        QStringList texts;
+        QString title;
+        onModal([&](QWidget *box) {
+            for (QPushButton *b : box->findChildren<QPushButton *>("messageBoxButton"))
+                texts << b->text();
+            title = box->findChild<QLabel *>("messageBoxTitleLabel")->text();
+            click(box, press);
+        });
+        QCOMPARE(MyMessageBox::showMessageBox("Prompt", "text", nullptr, buttons), code);
+        QCOMPARE(texts, shown);
+        QCOMPARE(title, QString("Prompt"));
+    }
+
+    void boxWithoutButtonsClosesItself()
+    {
+        QElapsedTimer t;
+        t.start();
+        QCOMPARE(MyMessageBox::showMessageBox("Prompt", "wait", nullptr, 0), 0);
+        QVERIFY(t.elapsed() >= 900);
+        QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty() || !QApplication::activeModalWidget());
+    }
+};
+
+QTEST_MAIN(TestWindow)
+#include "tst_window.moc"

@@ -30,6 +30,8 @@ public:
     explicit usbSendThread(usbReceiveThread *receiver, QObject *parent = nullptr);
 
     void setThreadFlags(const bool &run);
+    // The frame writer, for callers that build frames larger than the direct buffer (the restore).
+    usbReceiveThread *receiver() const { return m_receiver; }
 
     // Direct frames (written in the calling thread).
     bool SendDataToMcuUint8(uchar cmd, const uchar *bytes, int n);

@@ -1,5 +1,6 @@
 #include "usbreceivethread.h"
 
+#include "backupfile.h"
 #include "cglobaldatafunpro.h"
 #include "devicecmd.h"
 #include "deviceframe.h"
@@ -259,6 +260,8 @@ void usbReceiveThread::DealData(uint8_t *frame)
         if (!has(3))
             return;
         const int type = f[5], index = f[6], part = f[7];
+        if (!BackupFile::takeBackupAnswer(type, index, part))
+            return; // not the answer to the request that waits: late, repeated or unasked
         const uchar *data = f + 8;
         constexpr int DataPart = 3 + PacketBytes;
         QMutexLocker lock(&g_globalDataLock);

@@ -1,0 +1,183 @@
+// The start-up read end to end: the editor's receive worker and send side against a linked virtual unit
+// with seeded content; afterwards the image must hold exactly what the unit holds.
+
+#include "linkedunit.h"
+
+#include "cglobaldatafunpro.h"
+#include "presetconversion.h"
+
+#include <QLoggingCategory>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <cstring>
+
+namespace {
+
+using Fw = vu::AppFirmware;
+
+QByteArray fieldBytes(const char *field, int width) { return QByteArray(field, int(qstrnlen(field, width))); }
+
+QByteArray expectedName(const std::string &unitName)
+{
+    return unitName.empty() ? QByteArray("Empty") : QByteArray(unitName.data(), int(unitName.size()));
+}
+
+ushort le16(const uchar *p) { return ushort(p[0] | (p[1] << 8)); }
+
+// Compares one stored preset of the image with the unit's; returns the first difference or "".
+QString comparePreset(int n, const Fw &fw)
+{
+    const vu::Bytes image = fw.presetImage(n);
+    const Fw::Preset unit = Fw::parseImage(image);
+    QMutexLocker lock(&g_globalDataLock);
+    const PresetRawEntry &raw = GlobalData.PresetRaw[n];
+    if (std::memcmp(raw.Image.Data, image.data(), image.size()) != 0)
+        return QStringLiteral("raw image of %1").arg(n);
+    if (fieldBytes(raw.Name, 16) != expectedName(unit.name))
+        return QStringLiteral("raw name of %1").arg(n);
+
+    // The unit's record: every interpreted field at its place, each carried byte as the raw byte.
+    const uchar *d = GlobalData.PresetDevice[n].Data;
+    namespace Dev = PresetConversion::Device;
+    if (fieldBytes(reinterpret_cast<const char *>(d), 16) != QByteArray::fromStdString(unit.name))
+        return QStringLiteral("device name of %1").arg(n);
+    if (std::memcmp(d + Dev::ChainOrder, unit.chain.data(), 11) || d[Dev::Volume] != unit.volume ||
+        le16(d + Dev::Tempo) != unit.tempo || d[Dev::Pedal1Mode] != unit.pedal1Mode)
+        return QStringLiteral("device trailer of %1").arg(n);
+    for (int m = 0; m < ModuleCount; ++m) {
+        const uchar *dm = d + Dev::ModuleBase + Dev::ModuleStride * m;
+        const uchar *rm = image.data() + Fw::Raw::ModuleBase + Fw::Raw::ModuleStride * m;
+        if (dm[Dev::ModState] != unit.modules[m].state || dm[Dev::ModType] != unit.modules[m].type ||
+            std::memcmp(dm, rm, 4) || std::memcmp(dm + 16, rm + 9, 44))
+            return QStringLiteral("device module %1 of %2").arg(m).arg(n);
+        for (int i = 0; i < 13; ++i)
+            if (le16(dm + Dev::ModValue + 2 * i) != unit.modules[m].value[i])
+                return QStringLiteral("device value %1/%2 of %3").arg(m).arg(i).arg(n);
+    }
+
+    // The editor's record.
+    const KRPresetAppDataDef2 &p = GlobalData.Preset[n];
+    if (fieldBytes(p.Name, 16) != expectedName(unit.name))
+        return QStringLiteral("name of %1").arg(n);
+    if (std::memcmp(p.ChainOrder, unit.chain.data(), 11) || std::memcmp(p.ChainSpare, unit.chainSpare.data(), 11) ||
+        p.Volume != unit.volume || p.Tempo != unit.tempo || p.Pedal1Mode != unit.pedal1Mode ||
+        p.Spare843 != unit.spare843)
+        return QStringLiteral("preset fields of %1").arg(n);
+    for (int g = 0; g < 3; ++g)
+        if (p.Ctrl[g].Status != unit.ctrl[g].status || p.Ctrl[g].StompIndex != unit.ctrl[g].stomp ||
+            p.Ctrl[g].AmpCtrlIndex != unit.ctrl[g].amp)
+            return QStringLiteral("ctrl %1 of %2").arg(g).arg(n);
+    KRPresetAppDataDef2 copy = p;
+    for (int m = 0; m < ModuleCount; ++m) {
+        const ModuleBlock b = moduleBlock(copy, m);
+        const Fw::Module &um = unit.modules[m];
+        if (b.State() != um.state || b.Type() != um.type)
+            return QStringLiteral("module %1 head of %2").arg(m).arg(n);
+        for (int i = 0; i < b.paramCount(); ++i) {
+            if (b.Value(i) != um.value[i])
+                return QStringLiteral("module %1 value %2 of %3").arg(m).arg(i).arg(n);
+            for (int a = 0; a < 6; ++a)
+                if (b.Exp(ModuleBlock::ExpArray(a), i) != um.exp[a][i])
+                    return QStringLiteral("module %1 exp %2/%3 of %4").arg(m).arg(a).arg(i).arg(n);
+        }
+    }
+    return QString();
+}
+
+} // namespace
+
+class tst_StartupExchange : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QLoggingCategory::setFilterRules(QStringLiteral("device.report.info=false")); }
+    void readsSeededUnitExactly();
+    void droppedPacketsShowAndReRequestCompletes();
+};
+
+void tst_StartupExchange::readsSeededUnitExactly()
+{
+    auto fw = std::make_shared<Fw>();
+    fw->seedVaried(3);
+    LinkedUnit lu(fw);
+    QVERIFY(lu.opened);
+    QSignalSpy version(lu.receiver, &usbReceiveThread::sigRecvDevVersion);
+    QSignalSpy reports(lu.receiver, &usbReceiveThread::SendDataToUi);
+
+    lu.receiver->RequestDeviceSystemData();
+    lu.receiver->RequestAllPresetData();
+    QVERIFY(LinkedUnit::waitFor([] { return m_cGlobalDataFunPro.CurPresetPackets == 8; }, 30000));
+    QVERIFY(LinkedUnit::waitFor([&] { return reports.count() == 6 + 2048 + 8; }));
+
+    QCOMPARE(version.count(), 1);
+    QCOMPARE(version.first().first().toInt(), 0);
+    for (int n = 0; n < PresetCount; ++n) {
+        QCOMPARE(presetPackNum[n].load(), 8);
+        const QString diff = comparePreset(n, *fw);
+        QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    }
+
+    QMutexLocker lock(&g_globalDataLock);
+    const Fw::System sys = fw->system();
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(GlobalData.SystemBlock.Para), 15),
+             QByteArray(reinterpret_cast<const char *>(sys.bytes.data()), 15));
+    for (int i = 0; i < 8; ++i)
+        QCOMPARE(GlobalData.SystemBlock.EqPara[i], sys.words[i]);
+    for (int s = 0; s < IrSlotCount; ++s)
+        QCOMPARE(fieldBytes(GlobalData.IrNames[s], 16), QByteArray::fromStdString(fw->irName(s)));
+    for (int s = 0; s < NrSlotCount; ++s)
+        QCOMPARE(fieldBytes(GlobalData.NrNames[s], 16), QByteArray::fromStdString(fw->nrName(s)));
+    QCOMPARE(int(GlobalData.Pedal2Connected), fw->pedalStatus().second);
+    // The current preset: its raw image and the edit buffer decoded from it.
+    const int cur = fw->currentPreset();
+    QCOMPARE(int(GlobalData.CurPresetNum), cur);
+    QCOMPARE(int(GlobalData.CurPresetNum2), cur);
+    const vu::Bytes edit = fw->editImage();
+    QVERIFY(std::memcmp(GlobalData.CurPresetRaw.Image.Data, edit.data(), edit.size()) == 0);
+    QVERIFY(std::memcmp(&GlobalData.CurPreset, &GlobalData.Preset[cur], sizeof(KRPresetAppDataDef2)) == 0);
+    QCOMPARE(m_cGlobalDataFunPro.ReportedPage.load(), fw->page().first);
+    QCOMPARE(m_cGlobalDataFunPro.ReportedSub.load(), fw->page().second);
+}
+
+void tst_StartupExchange::droppedPacketsShowAndReRequestCompletes()
+{
+    auto fw = std::make_shared<Fw>();
+    fw->seedVaried(5);
+    fw->dropPacket(3, 0);   // the name packet: the other seven still count
+    fw->dropPacket(100, 7); // the last packet: never decoded
+    fw->dropPacket(255, -1); // every packet
+    LinkedUnit lu(fw);
+    QVERIFY(lu.opened);
+
+    lu.receiver->RequestDeviceSystemData();
+    lu.receiver->RequestAllPresetData();
+    QVERIFY(LinkedUnit::waitFor([] { return m_cGlobalDataFunPro.CurPresetPackets == 8; }, 30000));
+
+    QList<int> incomplete;
+    for (int n = 0; n < PresetCount; ++n)
+        if (presetPackNum[n] != 8)
+            incomplete << n;
+    QCOMPARE(incomplete, QList<int>({3, 100, 255}));
+    QCOMPARE(presetPackNum[3].load(), 7);
+    QCOMPARE(presetPackNum[100].load(), 7);
+    QCOMPARE(presetPackNum[255].load(), 0);
+
+    // The window's re-request: one CmdPresetRequest per incomplete preset.
+    for (int n : incomplete) {
+        const uchar number = uchar(n);
+        QVERIFY(lu.sender->SendDataToMcuUint8(CmdPresetRequest, &number, 1));
+    }
+    QVERIFY(LinkedUnit::waitFor([&] {
+        for (int n : incomplete)
+            if (presetPackNum[n] != 8)
+                return false;
+        return true;
+    }));
+    for (int n : incomplete) {
+        const QString diff = comparePreset(n, *fw);
+        QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_StartupExchange)
+#include "tst_startupexchange.moc"

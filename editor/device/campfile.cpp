@@ -4,8 +4,7 @@
 
 #include <algorithm>
 
-bool CAmpFile::OpenFile(const QByteArray &path)
-{
+bool CAmpFile::OpenFile(const QByteArray &path) {
     words.fill(0);
     QByteArray bytes;
     if (!SampleReaders::readWholeFile(path, &bytes) || bytes.size() < 3)
@@ -22,8 +21,7 @@ bool CAmpFile::OpenFile(const QByteArray &path)
     return bytes.endsWith("2.0") && checksum == sum;
 }
 
-int CAmpFile::GetBuffer(quint32 *dst) const
-{
+int CAmpFile::GetBuffer(quint32 *dst) const {
     std::copy(words.begin(), words.end(), dst);
     return kWordCount;
 }

@@ -17,22 +17,19 @@ constexpr quint16 kExtensibleSize = 22;
 
 // First occurrence of a four-byte tag anywhere in the file, as a plain byte search; start offsets run
 // from 0 to size - 5.
-qint64 findTag(const QByteArray &bytes, const char *tag)
-{
+qint64 findTag(const QByteArray &bytes, const char *tag) {
     const qint64 at = bytes.indexOf(tag);
     return at >= 0 && at <= bytes.size() - 5 ? at : -1;
 }
 
-float fromSampleWord(quint32 word)
-{
+float fromSampleWord(quint32 word) {
     const qint32 s = static_cast<qint32>((word & 0xFFFFFFu) ^ 0x800000u) - 0x800000;
     return static_cast<float>(s) * (1.0f / 8388608.0f);
 }
 
 } // namespace
 
-bool CWavFile::OpenIRFile(const QByteArray &path)
-{
+bool CWavFile::OpenIRFile(const QByteArray &path) {
     fileBuffer.clear();
     opened = false;
     fileSize = 0;
@@ -50,7 +47,8 @@ bool CWavFile::OpenIRFile(const QByteArray &path)
         return false;
     if (fmt + 24 > size)
         return false;
-    const qint64 frameSize = qint64(SampleReaders::u16At(bytes, fmt + 22) / 8) * SampleReaders::u16At(bytes, fmt + 10);
+    const qint64 frameSize =
+        qint64(SampleReaders::u16At(bytes, fmt + 22) / 8) * SampleReaders::u16At(bytes, fmt + 10);
     if (frameSize < 1)
         return false;
     // A stated data length beyond the end of the file yields only the frames actually present.
@@ -67,8 +65,7 @@ bool CWavFile::OpenIRFile(const QByteArray &path)
     return true;
 }
 
-bool CWavFile::GetIRData(quint32 *dst, quint16 blocks)
-{
+bool CWavFile::GetIRData(quint32 *dst, quint16 blocks) {
     if (!opened || !dst || blocks == 0)
         return false;
     blockCount = blocks;
@@ -118,7 +115,8 @@ bool CWavFile::GetIRData(quint32 *dst, quint16 blocks)
         case kFormatExtensible: {
             // Extension size and sub-format are read only when the file holds them; an extension of any
             // other size than the standard one does not say what the samples are.
-            if (fmtChunk + 34 > fileSize || SampleReaders::u16At(fileBuffer, fmtChunk + 24) != kExtensibleSize)
+            if (fmtChunk + 34 > fileSize ||
+                SampleReaders::u16At(fileBuffer, fmtChunk + 24) != kExtensibleSize)
                 return false;
             const quint16 subFormat = SampleReaders::u16At(fileBuffer, fmtChunk + 32);
             if (subFormat == kFormatFloat)
@@ -139,9 +137,9 @@ bool CWavFile::GetIRData(quint32 *dst, quint16 blocks)
     const qint64 n = std::min(frameCount, inputCount);
     const int sampleSize = bits / 8;
     const qint64 frameSize = qint64(sampleSize) * channels;
-    const auto *samples = reinterpret_cast<const uchar *>(fileBuffer.constData()) + dataChunk + 8;
+    const auto *bytes = reinterpret_cast<const uchar *>(fileBuffer.constData());
     for (qint64 f = 0; f < n; ++f) {
-        const uchar *s = samples + f * frameSize;
+        const uchar *s = bytes + dataChunk + 8 + f * frameSize;
         quint32 word = 0;
         switch (sampleSize) {
         case 1:
@@ -154,7 +152,8 @@ bool CWavFile::GetIRData(quint32 *dst, quint16 blocks)
             word = quint32(s[0]) | quint32(s[1]) << 8 | quint32(s[2]) << 16;
             break;
         default: {
-            const quint32 raw = quint32(s[0]) | quint32(s[1]) << 8 | quint32(s[2]) << 16 | quint32(s[3]) << 24;
+            const quint32 raw =
+                quint32(s[0]) | quint32(s[1]) << 8 | quint32(s[2]) << 16 | quint32(s[3]) << 24;
             word = isFloat ? floatToSampleWord(floatFromBits(raw)) : raw >> 8;
             break;
         }
@@ -167,7 +166,8 @@ bool CWavFile::GetIRData(quint32 *dst, quint16 blocks)
         return true;
     }
 
-    // Straight linear interpolation, single precision throughout, as the unit expects it.
+    // Straight linear interpolation, single precision throughout, as the unit expects it. With these
+    // steps the last output reads below input K x blocks for every block count.
     std::vector<float> in(inputCount);
     std::transform(sampleWords.begin(), sampleWords.end(), in.begin(), fromSampleWord);
     dst[0] = floatToSampleWord(in[0]);

@@ -17,8 +17,7 @@ constexpr int kSampleWords = IrNrPayload::kSampleBufferBytes / 4;
 constexpr quint16 kIrBlocks = 4;
 
 // The container's data bytes at the start of a zeroed sample buffer; longer data is cut to the buffer.
-QByteArray containerBuffer(const SampleFile &container)
-{
+QByteArray containerBuffer(const SampleFile &container) {
     QByteArray buffer(IrNrPayload::kSampleBufferBytes, '\0');
     const qint64 n = std::min<qint64>(container.data().size(), buffer.size());
     std::memcpy(buffer.data(), container.data().constData(), n);
@@ -27,14 +26,12 @@ QByteArray containerBuffer(const SampleFile &container)
 
 } // namespace
 
-void IrNrPayload::clear()
-{
+void IrNrPayload::clear() {
     m_source = Source::None;
     m_planes.clear();
 }
 
-void IrNrPayload::addWordPlanes(const quint32 *words, int shiftTop, int planeCount)
-{
+void IrNrPayload::addWordPlanes(const quint32 *words, int shiftTop, int planeCount) {
     for (int k = 0; k < planeCount; ++k) {
         QByteArray plane(kPlaneSize, '\0');
         const int shift = shiftTop - 8 * k;
@@ -44,8 +41,7 @@ void IrNrPayload::addWordPlanes(const quint32 *words, int shiftTop, int planeCou
     }
 }
 
-bool IrNrPayload::loadIr(const QString &path)
-{
+bool IrNrPayload::loadIr(const QString &path) {
     clear();
     const QByteArray local = QFile::encodeName(path);
     // Zeroed per file, so a short file never carries samples of an earlier one.
@@ -72,8 +68,7 @@ bool IrNrPayload::loadIr(const QString &path)
     return true;
 }
 
-bool IrNrPayload::loadNr(const QString &path)
-{
+bool IrNrPayload::loadNr(const QString &path) {
     clear();
     const QByteArray local = QFile::encodeName(path);
     CAmpFile amp;

@@ -10,8 +10,7 @@ constexpr qint64 kInfoBytesAt = 40; // after tag, length, "info", 20 uninterpret
 
 SampleFile::SampleFile() : m_tag("vorelkn", 8), m_infoTag("info"), m_dataTag("data") {}
 
-bool SampleFile::open(const QByteArray &path, bool)
-{
+bool SampleFile::open(const QByteArray &path, bool) {
     QByteArray bytes;
     if (!SampleReaders::readWholeFile(path, &bytes) || bytes.size() < 20)
         return false;
@@ -49,8 +48,7 @@ bool SampleFile::open(const QByteArray &path, bool)
     return true;
 }
 
-void SampleFile::FtoI(const quint32 *src, quint16 channels, quint32 count, quint32 *dst)
-{
+void SampleFile::FtoI(const quint32 *src, quint16 channels, quint32 count, quint32 *dst) {
     const quint32 stride = channels == 1 ? 1 : 2;
     // Ascending order keeps the in-place case correct: entry i is written only after entries i and
     // stride * i have been read.

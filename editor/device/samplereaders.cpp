@@ -8,8 +8,7 @@
 
 namespace SampleReaders {
 
-bool readWholeFile(const QByteArray &path, QByteArray *out)
-{
+bool readWholeFile(const QByteArray &path, QByteArray *out) {
     out->clear();
     QFile file(QFile::decodeName(path));
     if (!file.open(QIODevice::ReadOnly))
@@ -25,25 +24,21 @@ bool readWholeFile(const QByteArray &path, QByteArray *out)
     return true;
 }
 
-quint16 u16At(const QByteArray &bytes, qint64 pos)
-{
+quint16 u16At(const QByteArray &bytes, qint64 pos) {
     return qFromLittleEndian<quint16>(bytes.constData() + pos);
 }
 
-quint32 u32At(const QByteArray &bytes, qint64 pos)
-{
+quint32 u32At(const QByteArray &bytes, qint64 pos) {
     return qFromLittleEndian<quint32>(bytes.constData() + pos);
 }
 
-float floatFromBits(quint32 bits)
-{
+float floatFromBits(quint32 bits) {
     float value;
     std::memcpy(&value, &bits, sizeof value);
     return value;
 }
 
-quint32 floatToSampleWord(float value)
-{
+quint32 floatToSampleWord(float value) {
     // Full scale is taken as +-0.999999 (0x3F7FFFEF); anything at or beyond it is clamped so that it
     // cannot wrap into the opposite sign, and NaN (which has no integer value) becomes silence.
     static const float nearOne = floatFromBits(0x3F7FFFEF);

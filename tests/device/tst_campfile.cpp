@@ -9,8 +9,7 @@ using namespace IrNrFixtures;
 namespace {
 
 // Words whose sum wraps past 2^32, so a checksum kept in a wider type would not match.
-QVector<quint32> curve()
-{
+QVector<quint32> curve() {
     QVector<quint32> w;
     for (int i = 0; i < 512; ++i)
         w.append(0x9E3779B9u * quint32(i + 1));
@@ -31,8 +30,7 @@ private slots:
     void reopenClearsWords();
 
 private:
-    QByteArray path(const QByteArray &bytes)
-    {
+    QByteArray path(const QByteArray &bytes) {
         const QString p = m_dir.filePath("curve.amp");
         return writeFile(p, bytes) ? QFile::encodeName(p) : QByteArray();
     }
@@ -40,8 +38,7 @@ private:
     QTemporaryDir m_dir;
 };
 
-void TestCAmpFile::openFile_data()
-{
+void TestCAmpFile::openFile_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<QVector<quint32>>("words");
@@ -67,8 +64,7 @@ void TestCAmpFile::openFile_data()
     QTest::newRow("no checksum group") << valid.left(2048) + "2.0" << false << w;
 }
 
-void TestCAmpFile::openFile()
-{
+void TestCAmpFile::openFile() {
     QFETCH(QByteArray, file);
     QFETCH(bool, accepted);
     QFETCH(QVector<quint32>, words);
@@ -82,8 +78,7 @@ void TestCAmpFile::openFile()
     QCOMPARE(out, words);
 }
 
-void TestCAmpFile::oversizedFileRefused()
-{
+void TestCAmpFile::oversizedFileRefused() {
     // 16 MiB of zero words, then "2.0": its checksum holds, its size does not.
     const QString p = m_dir.filePath("huge.amp");
     QFile f(p);
@@ -99,8 +94,7 @@ void TestCAmpFile::oversizedFileRefused()
     QVERIFY(amp.OpenFile(QFile::encodeName(p)));
 }
 
-void TestCAmpFile::reopenClearsWords()
-{
+void TestCAmpFile::reopenClearsWords() {
     CAmpFile amp;
     QVERIFY(amp.OpenFile(path(ampFile(curve()))));
     QVERIFY(amp.OpenFile(path("2.0")));

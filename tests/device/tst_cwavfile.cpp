@@ -12,13 +12,11 @@ using namespace IrNrFixtures;
 namespace {
 
 // Distinct, full-range 24-bit sample words, reproducible by the reference values below.
-quint32 testWord(quint32 k)
-{
+quint32 testWord(quint32 k) {
     return (k * 2654435761u + 12345u) & 0xFFFFFFu;
 }
 
-QVector<quint32> testWords(int count)
-{
+QVector<quint32> testWords(int count) {
     QVector<quint32> out;
     for (int k = 0; k < count; ++k)
         out.append(testWord(k));
@@ -49,8 +47,7 @@ private slots:
 
 private:
     // Writes the file, opens it and reads blocks of output; false as soon as a reader step refuses.
-    bool read(const QByteArray &bytes, QVector<quint32> *out, quint16 blocks = 1, bool *opened = nullptr)
-    {
+    bool read(const QByteArray &bytes, QVector<quint32> *out, quint16 blocks = 1, bool *opened = nullptr) {
         const QString path = m_dir.filePath("ir.wav");
         if (!writeFile(path, bytes))
             return false;
@@ -65,12 +62,13 @@ private:
     QTemporaryDir m_dir;
 };
 
-void TestCWavFile::conversion_data()
-{
+void TestCWavFile::conversion_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QVector<quint32>>("expected");
 
-    auto wav = [](quint16 bits, QVector<quint32> samples) { return WavBuilder().with(bits, std::move(samples)); };
+    auto wav = [](quint16 bits, QVector<quint32> samples) {
+        return WavBuilder().with(bits, std::move(samples));
+    };
     const quint32 one = floatBits(1.0f), minusOne = floatBits(-1.0f), half = floatBits(0.5f);
 
     QTest::newRow("16-bit") << wav(16, {0x8000, 0x7FFF, 0x1234, 0xFFFF}).build()
@@ -87,10 +85,14 @@ void TestCWavFile::conversion_data()
     QTest::newRow("float") << f.build() << QVector<quint32>{0x7FFFF7, 0x800009, 0x400000, 0xC00000, 0};
 
     // Beyond full scale: clamped, never wrapped into the opposite sign.
-    f.samples = {floatBits(1.5f), floatBits(-2.0f), floatBits(1e10f), floatBits(-1e10f),
-                 floatBits(std::numeric_limits<float>::infinity()), floatBits(std::nanf(""))};
-    QTest::newRow("float beyond full scale") << f.build()
-                                             << QVector<quint32>{0x7FFFF7, 0x800009, 0x7FFFF7, 0x800009, 0x7FFFF7, 0};
+    f.samples = {floatBits(1.5f),
+                 floatBits(-2.0f),
+                 floatBits(1e10f),
+                 floatBits(-1e10f),
+                 floatBits(std::numeric_limits<float>::infinity()),
+                 floatBits(std::nanf(""))};
+    QTest::newRow("float beyond full scale")
+        << f.build() << QVector<quint32>{0x7FFFF7, 0x800009, 0x7FFFF7, 0x800009, 0x7FFFF7, 0};
 
     WavBuilder x = wav(32, {half, minusOne});
     x.formatTag = 0xFFFE;
@@ -114,8 +116,7 @@ void TestCWavFile::conversion_data()
     QTest::newRow("stereo 24-bit") << s.build() << QVector<quint32>{0x010203, 0x040506};
 }
 
-void TestCWavFile::conversion()
-{
+void TestCWavFile::conversion() {
     QFETCH(QByteArray, file);
     QFETCH(QVector<quint32>, expected);
 
@@ -127,19 +128,18 @@ void TestCWavFile::conversion()
     QCOMPARE(out.mid(expected.size()), QVector<quint32>(2048 - expected.size(), 0));
 }
 
-void TestCWavFile::dataLength_data()
-{
+void TestCWavFile::dataLength_data() {
     QTest::addColumn<qint64>("statedLength");
     QTest::addColumn<QVector<quint32>>("expected");
 
-    QTest::newRow("larger than the file") << qint64(0xFFFFFFFF) << QVector<quint32>{0x111100, 0x222200, 0x333300};
+    QTest::newRow("larger than the file")
+        << qint64(0xFFFFFFFF) << QVector<quint32>{0x111100, 0x222200, 0x333300};
     QTest::newRow("shorter than the samples") << qint64(4) << QVector<quint32>{0x111100, 0x222200, 0};
     QTest::newRow("odd length") << qint64(5) << QVector<quint32>{0x111100, 0x222200, 0};
     QTest::newRow("zero") << qint64(0) << QVector<quint32>{0, 0, 0};
 }
 
-void TestCWavFile::dataLength()
-{
+void TestCWavFile::dataLength() {
     QFETCH(qint64, statedLength);
     QFETCH(QVector<quint32>, expected);
 
@@ -150,8 +150,7 @@ void TestCWavFile::dataLength()
     QCOMPARE(out.mid(0, 3), expected);
 }
 
-void TestCWavFile::resampler_data()
-{
+void TestCWavFile::resampler_data() {
     QTest::addColumn<quint32>("rate");
     QTest::addColumn<int>("frames");
     QTest::addColumn<QVector<WordAt>>("expected");
@@ -159,23 +158,21 @@ void TestCWavFile::resampler_data()
     // Reference words of the unit's resampler (single precision, step bit patterns 0x3DB43960 and
     // 0x3F96A7F0), computed independently of this code base.
     QTest::newRow("48 kHz") << 48000u << 3000
-                            << QVector<WordAt>{{0, 0x003039},    {1, 0x3C8BAA},    {2, 0x4BD8C3},
-                                               {3, 0xB5428C},    {11, 0xA04F2F},   {100, 0xC71B25},
-                                               {511, 0x7AB69E},  {512, 0xB71210},  {1000, 0xC56150},
+                            << QVector<WordAt>{{0, 0x003039},    {1, 0x3C8BAA},   {2, 0x4BD8C3},
+                                               {3, 0xB5428C},    {11, 0xA04F2F},  {100, 0xC71B25},
+                                               {511, 0x7AB69E},  {512, 0xB71210}, {1000, 0xC56150},
                                                {1500, 0xA7F9DC}, {2047, 0x9F5C22}};
     QTest::newRow("96 kHz") << 96000u << 5000
-                            << QVector<WordAt>{{0, 0x003039},   {1, 0x4BA56E},    {2, 0xF1BA64},
-                                               {3, 0xE28FD9},   {11, 0x30A822},   {100, 0x2D2C81},
+                            << QVector<WordAt>{{0, 0x003039},    {1, 0x4BA56E},   {2, 0xF1BA64},
+                                               {3, 0xE28FD9},    {11, 0x30A822},  {100, 0x2D2C81},
                                                {1000, 0xC20B11}, {2047, 0xB014CD}};
     // Input 1,000 frames: output 919 lies at input 999.9 and interpolates towards the zero padding.
-    QTest::newRow("48 kHz, short file") << 48000u << 1000
-                                        << QVector<WordAt>{{0, 0x003039},   {1, 0x3C8BAA},   {917, 0x33BBB3},
-                                                           {918, 0x701724}, {919, 0x0FDFCD}, {920, 0},
-                                                           {2047, 0}};
+    QTest::newRow("48 kHz, short file")
+        << 48000u << 1000 << QVector<WordAt>{{0, 0x003039},   {1, 0x3C8BAA}, {917, 0x33BBB3}, {918, 0x701724},
+                                             {919, 0x0FDFCD}, {920, 0},      {2047, 0}};
 }
 
-void TestCWavFile::resampler()
-{
+void TestCWavFile::resampler() {
     QFETCH(quint32, rate);
     QFETCH(int, frames);
     QFETCH(QVector<WordAt>, expected);
@@ -187,15 +184,15 @@ void TestCWavFile::resampler()
     QCOMPARE(out.size(), 2048);
     QCOMPARE(out[0], testWord(0));
     for (const WordAt &e : expected)
-        QVERIFY2(out[e.first] == e.second,
-                 qPrintable(QString("output %1: %2, expected %3").arg(e.first).arg(out[e.first], 6, 16, QChar('0'))
-                                .arg(e.second, 6, 16, QChar('0'))));
+        QVERIFY2(out[e.first] == e.second, qPrintable(QString("output %1: %2, expected %3")
+                                                          .arg(e.first)
+                                                          .arg(out[e.first], 6, 16, QChar('0'))
+                                                          .arg(e.second, 6, 16, QChar('0'))));
     for (quint32 w : out)
         QVERIFY((w & 0xFF000000u) == 0);
 }
 
-void TestCWavFile::everySecondSampleAt88200()
-{
+void TestCWavFile::everySecondSampleAt88200() {
     // No averaging: output j is input 2j as it stands, and zero once the 3,000 frames are used up.
     WavBuilder b = WavBuilder().with(24, testWords(3000));
     b.rate = 88200;
@@ -205,82 +202,85 @@ void TestCWavFile::everySecondSampleAt88200()
         QCOMPARE(out[j], 2 * j < 3000 ? testWord(2 * j) : 0u);
 }
 
-void TestCWavFile::refused_data()
-{
+void TestCWavFile::refused_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<bool>("opens");
+    QTest::addColumn<bool>("reads");
 
     const WavBuilder good = WavBuilder().with(16, {1, 2, 3, 4, 5, 6, 7, 8});
     const QByteArray plain = good.build();
-    QTest::newRow("accepted: plain") << plain << true;
+    QTest::newRow("plain") << plain << true << true;
 
-    QTest::newRow("31 bytes") << plain.left(31) << false;
-    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("31 bytes") << plain.left(31) << false << false;
+    QTest::newRow("empty") << QByteArray() << false << false;
     WavBuilder b = good;
     b.waveTag = "WAVX";
-    QTest::newRow("no WAVE at 8") << b.build() << false;
+    QTest::newRow("no WAVE at 8") << b.build() << false << false;
     b = good;
     b.riffTag = "RIFX";
-    QTest::newRow("no RIFF at 0") << b.build() << false;
-    QTest::newRow("no data") << QByteArray(plain).replace("data", "dat_") << false;
-    QTest::newRow("no fmt") << QByteArray(plain).replace("fmt ", "fmt_") << false;
+    QTest::newRow("no RIFF at 0") << b.build() << false << false;
+    QTest::newRow("no data") << QByteArray(plain).replace("data", "dat_") << false << false;
+    QTest::newRow("no fmt") << QByteArray(plain).replace("fmt ", "fmt_") << false << false;
     // Format fields that end past the end of the file ("fmt " chunk last, cut short).
     b = good;
     b.samples.clear();
     b.dataBeforeFmt = true;
     QByteArray cut = b.build();
-    QTest::newRow("format fields past the end") << cut.left(cut.size() - 1) << false;
-    QTest::newRow("accepted: format fields end at the end") << cut << true;
+    QTest::newRow("format fields past the end") << cut.left(cut.size() - 1) << false << false;
+    QTest::newRow("format fields end at the end") << cut << true << true;
+    // A data header cut short holds no frames: read as silence, its length field never read.
+    b = good;
+    b.samples.clear();
+    cut = b.build();
+    QTest::newRow("data length cut short") << cut.left(cut.size() - 2) << true << true;
     b = good;
     b.channels = 0;
-    QTest::newRow("0 channels") << b.build() << false;
+    QTest::newRow("0 channels") << b.build() << false << false;
     b = good;
     b.bits = 4;
-    QTest::newRow("4 bits: frame size 0") << b.build() << false;
+    QTest::newRow("4 bits: frame size 0") << b.build() << false << false;
 
     b = good;
     b.bits = 12;
-    QTest::newRow("12 bits") << b.build() << true;
+    QTest::newRow("12 bits") << b.build() << true << false;
     b = good;
     b.rate = 22050;
-    QTest::newRow("22,050 Hz") << b.build() << true;
+    QTest::newRow("22,050 Hz") << b.build() << true << false;
     b = good;
     b.channels = 3;
-    QTest::newRow("3 channels") << b.build() << true;
+    QTest::newRow("3 channels") << b.build() << true << false;
     b = good;
     b.with(32, {0, 0});
     b.formatTag = 2;
-    QTest::newRow("32-bit, tag 2") << b.build() << true;
+    QTest::newRow("32-bit, tag 2") << b.build() << true << false;
     b.formatTag = 0xFFFE;
     b.extensionSize = 0;
-    QTest::newRow("extensible, extension size 0") << b.build() << true;
+    QTest::newRow("extensible, extension size 0") << b.build() << true << false;
     b.extensionSize = 10;
-    QTest::newRow("extensible, extension size 10") << b.build() << true;
+    QTest::newRow("extensible, extension size 10") << b.build() << true << false;
     b.extensionSize = 22;
     b.subFormat = 2;
-    QTest::newRow("extensible, sub-format 2") << b.build() << true;
+    QTest::newRow("extensible, sub-format 2") << b.build() << true << false;
     // Extensible fields missing: the "fmt " chunk ends the file before the sub-format.
     b.subFormat = 3;
     b.dataBeforeFmt = true;
     cut = b.build();
-    QTest::newRow("extensible fields past the end") << cut.left(cut.size() - 16) << true;
-    QTest::newRow("accepted: extensible, data chunk first") << cut << true;
+    QTest::newRow("extensible fields past the end") << cut.left(cut.size() - 16) << true << false;
+    QTest::newRow("extensible, data chunk first") << cut << true << true;
 }
 
-void TestCWavFile::refused()
-{
+void TestCWavFile::refused() {
     QFETCH(QByteArray, file);
     QFETCH(bool, opens);
+    QFETCH(bool, reads);
 
-    const bool accepted = QByteArray(QTest::currentDataTag()).startsWith("accepted");
     QVector<quint32> out;
     bool opened = false;
-    QCOMPARE(read(file, &out, 4, &opened), accepted);
+    QCOMPARE(read(file, &out, 4, &opened), reads);
     QCOMPARE(opened, opens);
 }
 
-void TestCWavFile::oversizedFileRefused()
-{
+void TestCWavFile::oversizedFileRefused() {
     // A valid header in front of 16 MiB of sample data: refused before the file is read.
     const QString path = m_dir.filePath("huge.wav");
     QVERIFY(writeFile(path, WavBuilder().with(16, {1, 2}).build()));
@@ -292,8 +292,7 @@ void TestCWavFile::oversizedFileRefused()
     QVERIFY(wav.OpenIRFile(QFile::encodeName(path)));
 }
 
-void TestCWavFile::failedOpenForgetsEarlierFile()
-{
+void TestCWavFile::failedOpenForgetsEarlierFile() {
     const QString good = m_dir.filePath("good.wav");
     const QString bad = m_dir.filePath("bad.wav");
     QVERIFY(writeFile(good, WavBuilder().with(16, {0x1234}).build()));

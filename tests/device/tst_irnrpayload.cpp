@@ -22,8 +22,7 @@ private slots:
     void nrRefused();
 
 private:
-    QString file(const QByteArray &bytes, const QString &name = "Rock.room.wav")
-    {
+    QString file(const QByteArray &bytes, const QString &name = "Rock.room.wav") {
         const QString p = m_dir.filePath(name);
         return writeFile(p, bytes) ? p : QString();
     }
@@ -31,8 +30,7 @@ private:
     QTemporaryDir m_dir;
 };
 
-void TestIrNrPayload::irFromWav()
-{
+void TestIrNrPayload::irFromWav() {
     // 1,100 frames at 44,100 Hz: samples 5 and 512 + 7 land in the first and second half of the planes,
     // the rest of the 1,024 samples are zero.
     QVector<quint32> samples(1100, 0);
@@ -54,8 +52,7 @@ void TestIrNrPayload::irFromWav()
     QCOMPARE(p.planes(), expected);
 }
 
-void TestIrNrPayload::irFromContainerConvertsEveryValue()
-{
+void TestIrNrPayload::irFromContainerConvertsEveryValue() {
     // Floats at 3 and 700: the second half of the planes carries converted values, not raw float bytes.
     QVector<float> values(1024, 0.0f);
     values[3] = -1.0f;
@@ -74,8 +71,7 @@ void TestIrNrPayload::irFromContainerConvertsEveryValue()
     QCOMPARE(p.planes(), expected);
 }
 
-void TestIrNrPayload::irRefused_data()
-{
+void TestIrNrPayload::irRefused_data() {
     QTest::addColumn<QByteArray>("bytes");
 
     QTest::newRow("neither WAV nor container") << QByteArray("just text, nothing the unit could take");
@@ -87,11 +83,11 @@ void TestIrNrPayload::irRefused_data()
     w.channels = 4;
     w.samples = {1, 2, 3, 4};
     QTest::newRow("WAV of 4 channels") << w.build();
-    QTest::newRow("container, length off") << sampleContainer(floatData({0.5f}), "meta", QByteArray("vorelkn", 8), 1);
+    QTest::newRow("container, length off")
+        << sampleContainer(floatData({0.5f}), "meta", QByteArray("vorelkn", 8), 1);
 }
 
-void TestIrNrPayload::irRefused()
-{
+void TestIrNrPayload::irRefused() {
     QFETCH(QByteArray, bytes);
     IrNrPayload p;
     QVERIFY(!p.loadIr(file(bytes)));
@@ -100,8 +96,7 @@ void TestIrNrPayload::irRefused()
     QVERIFY(!p.loadIr(m_dir.filePath("missing.wav")));
 }
 
-void TestIrNrPayload::nrFromAmp()
-{
+void TestIrNrPayload::nrFromAmp() {
     QVector<quint32> words(512, 0);
     words[0] = 0x11223344;
     words[511] = 0xA1B2C3D4;
@@ -118,8 +113,7 @@ void TestIrNrPayload::nrFromAmp()
     QCOMPARE(p.planes(), expected);
 }
 
-void TestIrNrPayload::nrFromContainer_data()
-{
+void TestIrNrPayload::nrFromContainer_data() {
     QTest::addColumn<int>("dataBytes");
 
     QTest::newRow("short") << 100;
@@ -127,8 +121,7 @@ void TestIrNrPayload::nrFromContainer_data()
     QTest::newRow("longer than the sample buffer") << 10240 + 4096;
 }
 
-void TestIrNrPayload::nrFromContainer()
-{
+void TestIrNrPayload::nrFromContainer() {
     QFETCH(int, dataBytes);
 
     QByteArray data;
@@ -145,8 +138,7 @@ void TestIrNrPayload::nrFromContainer()
         QCOMPARE(p.planes()[k], expected.mid(512 * k, 512));
 }
 
-void TestIrNrPayload::nrRefused()
-{
+void TestIrNrPayload::nrRefused() {
     IrNrPayload p;
     QVERIFY(p.loadNr(file(ampFile({}), "a.amp")));
     QVERIFY(!p.loadNr(file(ampFile({1}, 1), "b.amp")));

@@ -24,8 +24,7 @@ private:
     QTemporaryDir m_dir;
 };
 
-void TestSampleFile::open_data()
-{
+void TestSampleFile::open_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<QByteArray>("data");
@@ -38,8 +37,10 @@ void TestSampleFile::open_data()
     QTest::newRow("tag vorelda") << sampleContainer(data, "meta", da) << true << data;
     QTest::newRow("no info bytes, no data bytes") << sampleContainer({}, {}) << true << QByteArray();
     QTest::newRow("odd data length") << sampleContainer("abcde") << true << QByteArray("abcde");
-    QTest::newRow("tag without zero byte") << sampleContainer(data, "meta", "vorelknX") << false << QByteArray();
-    QTest::newRow("other tag") << sampleContainer(data, "meta", QByteArray("vorelxx", 8)) << false << QByteArray();
+    QTest::newRow("tag without zero byte")
+        << sampleContainer(data, "meta", "vorelknX") << false << QByteArray();
+    QTest::newRow("other tag") << sampleContainer(data, "meta", QByteArray("vorelxx", 8)) << false
+                               << QByteArray();
     QTest::newRow("length one more") << sampleContainer(data, "meta", kn, 1) << false << QByteArray();
     QTest::newRow("length one less") << sampleContainer(data, "meta", kn, -1) << false << QByteArray();
     QTest::newRow("no info") << QByteArray(valid).replace("info", "infx") << false << QByteArray();
@@ -65,8 +66,7 @@ void TestSampleFile::open_data()
     QTest::newRow("M huge") << m << false << QByteArray();
 }
 
-void TestSampleFile::open()
-{
+void TestSampleFile::open() {
     QFETCH(QByteArray, file);
     QFETCH(bool, accepted);
     QFETCH(QByteArray, data);
@@ -81,8 +81,7 @@ void TestSampleFile::open()
     }
 }
 
-void TestSampleFile::oversizedFileRefused()
-{
+void TestSampleFile::oversizedFileRefused() {
     // Data that make the container exactly 16 MiB, then one byte more.
     const int big = 16 * 1024 * 1024 - sampleContainer({}).size();
     const QString path = m_dir.filePath("huge.bin");
@@ -94,8 +93,7 @@ void TestSampleFile::oversizedFileRefused()
     QVERIFY(!container.open(QFile::encodeName(m_dir.filePath("missing.bin"))));
 }
 
-void TestSampleFile::ftoi_data()
-{
+void TestSampleFile::ftoi_data() {
     QTest::addColumn<quint16>("channels");
     QTest::addColumn<QVector<float>>("input");
     QTest::addColumn<QVector<quint32>>("expected");
@@ -104,12 +102,12 @@ void TestSampleFile::ftoi_data()
                           << QVector<quint32>{0x7FFFF7, 0x800009, 0x400000, 0xC00000, 0};
     QTest::newRow("beyond full scale") << quint16(1) << QVector<float>{1.25f, -3.0f, -INFINITY, NAN}
                                        << QVector<quint32>{0x7FFFF7, 0x800009, 0x800009, 0};
-    QTest::newRow("stereo takes entry 2i") << quint16(2) << QVector<float>{0.5f, 0.9f, -0.5f, 0.9f, 0.25f, 0.9f}
-                                           << QVector<quint32>{0x400000, 0xC00000, 0x200000};
+    QTest::newRow("stereo takes entry 2i")
+        << quint16(2) << QVector<float>{0.5f, 0.9f, -0.5f, 0.9f, 0.25f, 0.9f}
+        << QVector<quint32>{0x400000, 0xC00000, 0x200000};
 }
 
-void TestSampleFile::ftoi()
-{
+void TestSampleFile::ftoi() {
     QFETCH(quint16, channels);
     QFETCH(QVector<float>, input);
     QFETCH(QVector<quint32>, expected);

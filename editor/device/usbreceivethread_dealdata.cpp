@@ -82,7 +82,8 @@ void usbReceiveThread::DealData(uint8_t *frame)
     auto has = [size](int n) { return size >= n; };
 
     if (isModuleCmd(cmd)) {
-        if (!m_cGlobalDataFunPro.ModuleDataAnalysis(f, L + DeviceFrame::Overhead, uchar(cmd)))
+        // The bytes the report can be read from: everything up to its CRC.
+        if (!m_cGlobalDataFunPro.ModuleDataAnalysis(f, L + DeviceFrame::PayloadOffset - 1, uchar(cmd)))
             return;
         emit SendDataToUi(cmd);
         return;

@@ -55,6 +55,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    friend class tst_MainWindow;
+
     // Start-up (mainwindow_startup.cpp).
     bool USBInit();
     void qssInit();

@@ -79,8 +79,8 @@ private slots:
         QTemporaryDir dir;
         writeFile(dir.filePath("config.ini"), "[Device]\nAppVersion=B1.2.0\n");
         QCOMPARE(Config::readAppVersion(dir.path()), QString("B1.2.0"));
-        writeFile(dir.filePath("config.ini"), "[Device]\nAppVersion=B1.3.0\n");
-        QCOMPARE(Config::readAppVersion(dir.path()), QString("B1.3.0"));
+        writeFile(dir.filePath("config.ini"), "[Device]\nAppVersion=B1.30.0\n");
+        QCOMPARE(Config::readAppVersion(dir.path()), QString("B1.30.0"));
     }
 
     void eightThreadsGetOneInstance()

@@ -1,0 +1,166 @@
+// The window's start-up against the virtual unit, in this process: the two requests and
+// their order, the failure warning without a unit, the close question, the overlay.
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+#include "mainwindow.h"
+#include "mymessagebox.h"
+#include "usbreceivethread.h"
+#include "virtualunit.h"
+
+namespace {
+
+void whenShown(std::function<void(QWidget *)> action)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, action]() {
+        QWidget *box = QApplication::activeModalWidget();
+        if (!box || !box->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        action(box);
+    });
+    poll->start(10);
+}
+
+void clickButton(QWidget *box, const QString &text)
+{
+    for (QPushButton *b : box->findChildren<QPushButton *>()) {
+        if (b->text().remove('&') == text) {
+            b->click();
+            return;
+        }
+    }
+    QFAIL(qPrintable("no button " + text));
+}
+
+} // namespace
+
+// Records what reached the unit; on the first frame it notes whether the window already
+// listens to the receive object.
+class RecordingFirmware : public vu::Firmware {
+public:
+    std::function<void()> onFirst;
+    void onFrame(vu::Unit &, const vu::Bytes &) override
+    {
+        if (onFirst) {
+            onFirst();
+            onFirst = nullptr;
+        }
+    }
+};
+
+class tst_MainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { vu::reset(); }
+    void cleanup()
+    {
+        vu::reset();
+        // A destroyed window ends the event loop (it may be the last thing the editor does);
+        // with no loop running here that leaves every later loop ending at once. A short run
+        // of the main loop clears it.
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        qApp->exec();
+    }
+
+    void startupRequestsInOrder()
+    {
+        auto fw = std::make_shared<RecordingFirmware>();
+        auto unit = vu::attach({0x0483, 0x5706, 200, vu::Transport::Hid}, fw);
+        bool listening = false;
+        // Runs inside the first write: is the report receiver connected already? The window is
+        // still in its constructor; it is the only MainWindow alive.
+        fw->onFirst = [&]() {
+            MainWindow *mw = nullptr;
+            for (QWidget *w : QApplication::allWidgets())
+                if (auto *candidate = qobject_cast<MainWindow *>(w))
+                    mw = candidate;
+            if (mw && mw->m_receive) {
+                listening = QObject::disconnect(mw->m_receive, &usbReceiveThread::SendDataToUi, mw, &MainWindow::readData);
+                if (listening)
+                    QObject::connect(mw->m_receive, &usbReceiveThread::SendDataToUi, mw, &MainWindow::readData);
+            }
+        };
+        auto *window = new MainWindow;
+        QVERIFY(unit->waitReceived(2, 2000));
+        const auto frames = unit->received();
+        QVERIFY(frames.size() >= 2);
+        QCOMPARE(frames[0].bytes, (vu::Bytes{0xAA, 0x55, 0x03, 0x00, 0x00, 0x00, 0x00, 0x11, 0x2D}));
+        QCOMPARE(frames[1].bytes, (vu::Bytes{0xAA, 0x55, 0x01, 0x00, 0xE0, 0x35, 0xE1}));
+        QVERIFY(listening);
+        QCOMPARE(window->size(), QSize(1280, 720));
+        QCOMPARE(window->minimumSize(), QSize(1280, 720));
+        QCOMPARE(window->maximumSize(), QSize(1280, 720));
+        QCOMPARE(window->windowTitle(), QString("Zenvo Kap Pro"));
+        QVERIFY(window->m_receiveWorker.isRunning());
+        delete window; // stops the worker and closes the link
+    }
+
+    void noUnitShowsTheWarning()
+    {
+        QString title, text;
+        whenShown([&](QWidget *w) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            QVERIFY(box);
+            title = box->windowTitle();
+            text = box->text();
+            clickButton(box, "OK");
+        });
+        MainWindow window;
+        QCOMPARE(title, QString("Error"));
+        QCOMPARE(text, QString("The device is disconnected."));
+        QVERIFY(!window.m_receiveWorker.isRunning());
+    }
+
+    void closeQuestion()
+    {
+        vu::attach({0x0483, 0x5706, 200, vu::Transport::Hid}, std::make_shared<RecordingFirmware>());
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QString text;
+        whenShown([&](QWidget *box) {
+            text = box->findChild<QWidget *>("messageBoxInfoLabel")->property("text").toString();
+            QVERIFY(window.m_shadow && !window.m_shadow->isHidden());
+            clickButton(box, "NO");
+        });
+        QVERIFY(!window.close());
+        QCOMPARE(text, QString("App will exit"));
+        QVERIFY(window.isVisible());
+        QVERIFY(window.m_shadow->isHidden());
+
+        whenShown([&](QWidget *box) { clickButton(box, "YES"); });
+        QVERIFY(window.close());
+        QVERIFY(!window.isVisible());
+        // Once confirmed, a further close asks nothing.
+        window.show();
+        QVERIFY(window.close());
+    }
+
+    void overlayCoversTheWindow()
+    {
+        MainWindow *window = nullptr;
+        whenShown([](QWidget *box) { clickButton(box, "OK"); }); // no unit: dismiss the warning
+        window = new MainWindow;
+        window->shadow_use(1);
+        QWidget *first = window->m_shadow;
+        QVERIFY(first && !first->isHidden());
+        QCOMPARE(first->geometry(), QRect(QPoint(0, 0), window->size()));
+        window->shadow_use(1); // a nested message gets a fresh overlay
+        QVERIFY(window->m_shadow != first);
+        window->shadow_use(0);
+        QVERIFY(window->m_shadow->isHidden());
+        window->shadow_use(7); // nothing
+        delete window;
+    }
+};
+
+QTEST_MAIN(tst_MainWindow)
+#include "tst_mainwindow.moc"

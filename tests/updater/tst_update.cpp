@@ -204,6 +204,40 @@ private slots:
         QVERIFY(loader->eraseParams().empty());
     }
 
+    // Quitting mid-update: the worker ends first, at once, and says nothing; the link is
+    // closed only after that, and the unit hears nothing more.
+    void shutdownStopsARunningUpdate_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("waiting for a block") << "silent_from_block=1";
+        QTest::newRow("waiting for the erase") << "erase_silent=1";
+    }
+
+    void shutdownStopsARunningUpdate()
+    {
+        QFETCH(QString, fault);
+        attach();
+        const QStringList kv = fault.split('=');
+        QVERIFY(loader->configure(kv[0].toStdString(), kv[1].toStdString()));
+        TestContainer c;
+        c.eraseWaitMs = 60000;
+        c.branches = {{TestContainer::pattern(2048, 3), 0x21, 0x22, 60000, 0}};
+        vf_path = writeFile(dir.path(), "long.vf", c.build());
+        progress.clear();
+        messages.clear();
+        main_core.startUpdate();
+        QVERIFY(unit->waitReceived(fault.startsWith("erase") ? 3 : 5, 5000));
+        QElapsedTimer t;
+        t.start();
+        main_core.shutdown();
+        QVERIFY2(t.elapsed() < 3000, "the worker kept waiting for the unit");
+        const size_t heard = unit->received().size();
+        QTest::qWait(100);
+        QCOMPARE(unit->received().size(), heard);
+        QVERIFY(messages.isEmpty());
+        QVERIFY(!main_core.link().hidHandle);
+    }
+
     void failuresEndTheSequence_data()
     {
         QTest::addColumn<QString>("fault");

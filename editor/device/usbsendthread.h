@@ -4,6 +4,7 @@
 #include "devicecmd.h"
 
 #include <QString>
+#include <QStringList>
 #include <QThread>
 
 #include <atomic>
@@ -50,6 +51,15 @@ public:
     // write. The send loop calls it for the head of cmdQueue.
     bool sendQueued(uchar code);
 
+    // User IR slots (module 4, type index 31..60) and NR slots (module 3, type index 55..64), written on the
+    // caller's thread packet by acknowledged packet (usbsendthread_irnr.cpp). False for a refused slot, a
+    // refused file, a missing acknowledgement or while another such transfer runs.
+    static constexpr int IrNrAckPollMs = 5;
+    static constexpr int IrNrAckTimeoutMs = 5000;
+    bool ImportIrOrAmpData(uchar module, uchar typeIndex, QStringList &files);
+    bool DeleteIrOrAmpData(uchar module, uchar typeIndex);
+    void setIrNrAckTimeout(int ms) { m_irNrAckTimeoutMs = ms; } // tests shorten the wait
+
 signals:
     void sendImputPresetProgress();
 
@@ -61,6 +71,12 @@ protected:
     // Fills AA 55, the length (payload + 1) and the command; the payload goes from byte 5.
     static void putHeader(uchar *frame, uchar cmd, int payloadSize);
 
+    // One IR/NR packet: slot, packet number, extra bytes, body; written, then its acknowledgement awaited.
+    bool sendAckedPacket(uchar cmd, uchar slot, uchar packet, const QByteArray &extra, const QByteArray &body);
+    bool waitUploadAck(uchar packet);
+
     usbReceiveThread *m_receiver;
     std::atomic<bool> m_run{true};
+    std::atomic<bool> m_irNrBusy{false};
+    int m_irNrAckTimeoutMs = IrNrAckTimeoutMs;
 };

@@ -1,0 +1,172 @@
+// The user IR and NR slots: uploads of chosen files and deletes, packet by acknowledged packet, written
+// directly through the frame writer (not through the command queue).
+
+#include "usbsendthread.h"
+
+#include "cglobaldatafunpro.h"
+#include "globaldata.h"
+#include "irnrpayload.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <cstring>
+
+namespace {
+
+constexpr int FrameBufferBytes = 1024;
+constexpr int IrNameBytes = 15;
+constexpr int NrNameBytes = 16;
+constexpr int IrSlots = 30;
+constexpr int NrSlots = 10; // the unit has no more, whatever the catalogue offers
+constexpr int IrFirstType = 31;
+constexpr int NrFirstType = 55;
+constexpr uchar ContainerNrMark = 21; // carried by every packet of a container NR upload
+
+enum class Kind { Refused, Ir, Nr };
+
+struct Slot {
+    Kind kind = Kind::Refused;
+    uchar number = 0;
+};
+
+Slot slotOf(uchar module, uchar typeIndex)
+{
+    if (module == MODULE_CAB && typeIndex >= IrFirstType && typeIndex < IrFirstType + IrSlots)
+        return {Kind::Ir, uchar(typeIndex - IrFirstType)};
+    if (module == MODULE_AMP && typeIndex >= NrFirstType && typeIndex < NrFirstType + NrSlots)
+        return {Kind::Nr, uchar(typeIndex - NrFirstType)};
+    return {};
+}
+
+// The file's name up to its first dot, one byte per character, cut and zero-padded to the field.
+QByteArray slotName(const QString &path, int width)
+{
+    const QString file = QFileInfo(path).fileName();
+    const QString stem = file.left(file.indexOf(QLatin1Char('.')));
+    QByteArray name(width, '\0');
+    for (int i = 0; i < qMin(width, stem.size()); ++i)
+        name[i] = char(stem.at(i).unicode() & 0xFF);
+    return name;
+}
+
+QByteArray fixedName(const char *text, int width)
+{
+    QByteArray name(width, '\0');
+    std::memcpy(name.data(), text, qMin<size_t>(size_t(width), std::strlen(text)));
+    return name;
+}
+
+// Refuses a second transfer while one runs: the wait processes events, and there is one acknowledgement.
+class BusyGuard {
+public:
+    explicit BusyGuard(std::atomic<bool> &busy) : m_busy(busy)
+    {
+        bool idle = false;
+        m_owns = m_busy.compare_exchange_strong(idle, true);
+    }
+    ~BusyGuard()
+    {
+        if (m_owns)
+            m_busy.store(false);
+    }
+    BusyGuard(const BusyGuard &) = delete;
+    BusyGuard &operator=(const BusyGuard &) = delete;
+    bool owns() const { return m_owns; }
+
+private:
+    std::atomic<bool> &m_busy;
+    bool m_owns = false;
+};
+
+} // namespace
+
+bool usbSendThread::waitUploadAck(uchar packet)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (m_cGlobalDataFunPro.UploadAck.load() != packet) {
+        if (timer.elapsed() > m_irNrAckTimeoutMs)
+            return false;
+        // Repaints and the unit's reports go on; clicks wait, so nothing starts a second transfer.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        msleep(IrNrAckPollMs);
+    }
+    return true;
+}
+
+bool usbSendThread::sendAckedPacket(uchar cmd, uchar slot, uchar packet, const QByteArray &extra,
+                                    const QByteArray &body)
+{
+    uchar frame[FrameBufferBytes];
+    std::memset(frame, 0, sizeof frame);
+    const int size = 2 + extra.size() + body.size();
+    putHeader(frame, cmd, size);
+    frame[5] = slot;
+    frame[6] = packet;
+    std::memcpy(frame + 7, extra.constData(), size_t(extra.size()));
+    std::memcpy(frame + 7 + extra.size(), body.constData(), size_t(body.size()));
+    // A number left from an earlier packet or transfer must not acknowledge this one.
+    m_cGlobalDataFunPro.UploadAck.store(0);
+    return writeFrame(frame) && waitUploadAck(packet);
+}
+
+bool usbSendThread::ImportIrOrAmpData(uchar module, uchar typeIndex, QStringList &files)
+{
+    const Slot slot = slotOf(module, typeIndex);
+    if (slot.kind == Kind::Refused)
+        return false;
+    BusyGuard guard(m_irNrBusy);
+    if (!guard.owns())
+        return false;
+
+    for (const QString &path : files) {
+        IrNrPayload payload;
+        const bool ir = slot.kind == Kind::Ir;
+        if (!(ir ? payload.loadIr(path) : payload.loadNr(path)))
+            return false;
+        const uchar cmd = ir ? CmdIrUpload : CmdNrUpload;
+        const QByteArray name = slotName(path, ir ? IrNameBytes : NrNameBytes);
+        const QByteArray extra =
+            !ir && payload.source() == IrNrPayload::Source::Container ? QByteArray(1, char(ContainerNrMark))
+                                                                      : QByteArray();
+        const QVector<QByteArray> &planes = payload.planes();
+        for (int k = 0; k < planes.size(); ++k)
+            if (!sendAckedPacket(cmd, slot.number, uchar(k + 1), extra, planes[k]))
+                return false;
+        if (!sendAckedPacket(cmd, slot.number, uchar(planes.size() + 1), extra, name))
+            return false;
+    }
+    m_cGlobalDataFunPro.UploadAck.store(0);
+    return true;
+}
+
+bool usbSendThread::DeleteIrOrAmpData(uchar module, uchar typeIndex)
+{
+    const Slot slot = slotOf(module, typeIndex);
+    if (slot.kind == Kind::Refused)
+        return false;
+    BusyGuard guard(m_irNrBusy);
+    if (!guard.owns())
+        return false;
+
+    const bool ir = slot.kind == Kind::Ir;
+    const uchar cmd = ir ? CmdIrUpload : CmdNrUpload;
+    const int planes = ir ? IrNrPayload::kIrPlanes : IrNrPayload::kAmpPlanes;
+    const QByteArray zeros(IrNrPayload::kPlaneSize, '\0');
+    for (int k = 1; k <= planes; ++k)
+        if (!sendAckedPacket(cmd, slot.number, uchar(k), QByteArray(), zeros))
+            return false;
+    const QByteArray name = ir ? fixedName("Empty", IrNameBytes) : fixedName("EMPTY", NrNameBytes);
+    if (!sendAckedPacket(cmd, slot.number, uchar(planes + 1), QByteArray(), name))
+        return false;
+    if (!ir)
+        return true;
+    // Not answered by the unit: the write's own result is the delete's.
+    uchar frame[FrameBufferBytes];
+    std::memset(frame, 0, sizeof frame);
+    putHeader(frame, CmdIrSlotClear, 1);
+    frame[5] = slot.number;
+    return writeFrame(frame);
+}

@@ -7,7 +7,6 @@
 #include "presetconversion.h"
 
 #include <QLoggingCategory>
-#include <QSignalSpy>
 #include <QtTest>
 
 #include <cstring>
@@ -101,16 +100,19 @@ void tst_StartupExchange::readsSeededUnitExactly()
     fw->seedVaried(3);
     LinkedUnit lu(fw);
     QVERIFY(lu.opened);
-    QSignalSpy version(lu.receiver, &usbReceiveThread::sigRecvDevVersion);
-    QSignalSpy reports(lu.receiver, &usbReceiveThread::SendDataToUi);
+    // Counted on this thread, as the window hears them (queued).
+    QObject window;
+    QList<int> version;
+    int reports = 0;
+    QObject::connect(lu.receiver, &usbReceiveThread::sigRecvDevVersion, &window, [&](int v) { version << v; });
+    QObject::connect(lu.receiver, &usbReceiveThread::SendDataToUi, &window, [&](int) { ++reports; });
 
     lu.receiver->RequestDeviceSystemData();
     lu.receiver->RequestAllPresetData();
     QVERIFY(LinkedUnit::waitFor([] { return m_cGlobalDataFunPro.CurPresetPackets == 8; }, 30000));
-    QVERIFY(LinkedUnit::waitFor([&] { return reports.count() == 6 + 2048 + 8; }));
+    QVERIFY(LinkedUnit::waitFor([&] { return reports == 6 + 2048 + 8; }));
 
-    QCOMPARE(version.count(), 1);
-    QCOMPARE(version.first().first().toInt(), 0);
+    QCOMPARE(version, QList<int>({0}));
     for (int n = 0; n < PresetCount; ++n) {
         QCOMPARE(presetPackNum[n].load(), 8);
         const QString diff = comparePreset(n, *fw);

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 
+#include "backupfile.h"
 #include "mymessagebox.h"
 #include "ui_mainwindow.h"
 #include "usbreceivethread.h"
@@ -19,6 +20,7 @@ MainWindow::~MainWindow()
 {
     // The workers and the link stop before the link object and the thread objects go.
     DeviceDisconnect(false);
+    delete m_backup; // its thread has stopped
     delete ui;
 }
 

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <cstdlib>
 
+#include "backupfile.h"
 #include "commonhelper.h"
 #include "config.h"
 #include "devicecmd.h"
@@ -18,6 +19,7 @@
 #include "sqqueue.h"
 #include "ui_mainwindow.h"
 #include "usbreceivethread.h"
+#include "usbsendthread.h"
 #include "xmlanalysis.h"
 
 QFont getDefultFont()
@@ -90,15 +92,17 @@ bool MainWindow::USBInit()
             Qt::QueuedConnection);
     connect(m_receive, &usbReceiveThread::mac_update_ui, this, &MainWindow::mac_update_ui, Qt::QueuedConnection);
 
-    // Call point: the send thread, m_send = new usbSendThread(m_receive, this), its
-    // sendImputPresetProgress() connected to slotImputPresetProgress().
+    m_send = new usbSendThread(m_receive, this);
+    // Call point: m_send's sendImputPresetProgress() connected to slotImputPresetProgress().
 
     emit StartReadThread();
 
-    // Call point: m_send->start().
+    m_send->start();
 
-    // Call point: the backup object, m_backup = new BackupFile(m_send), moved to m_backupWorker
-    // (not started), m_backupWorker.started() connected to BackupFile::StartRecall.
+    // Started only by a restore.
+    m_backup = new BackupFile(m_send);
+    m_backup->moveToThread(&m_backupWorker);
+    connect(&m_backupWorker, &QThread::started, m_backup, &BackupFile::StartRecall);
     connect(this, &MainWindow::sig_RecallFinish, this, &MainWindow::slotRecallFinish);
 
     Queue::InitQueue(&cmdQueue);
@@ -157,8 +161,12 @@ void MainWindow::popupInit()
 
 void MainWindow::stopWorkers()
 {
-    // Call point: the send thread stops first: if (m_send && m_send->isRunning())
-    // { m_send->setThreadFlags(false); m_send->quit(); m_send->wait(); }
+    // The send thread first: it writes through the receive object and the link.
+    if (m_send && m_send->isRunning()) {
+        m_send->setThreadFlags(false);
+        m_send->quit();
+        m_send->wait();
+    }
 
     if (m_receiveWorker.isRunning()) {
         if (m_receive)

@@ -47,11 +47,15 @@ private:
         const QString asan = env.value("ASAN_OPTIONS");
         env.insert("ASAN_OPTIONS", (asan.isEmpty() ? QString() : asan + ":") + "verify_asan_link_order=0");
         p->setProcessEnvironment(env);
-        p->setProcessChannelMode(QProcess::SeparateChannels);
+        // The editor's log goes to a file: a pipe nobody drains would stall it once full.
+        p->setStandardOutputFile(QProcess::nullDevice());
+        p->setStandardErrorFile(logPath(m_started));
         p->start(buildPath("bin/Zenvo Kap Pro"), {"255"});
         p->waitForStarted(10000);
         return p;
     }
+
+    QString logPath(int editor) const { return m_runtime.filePath(QString("editor-%1.log").arg(editor)); }
 
     static QByteArray unitScenario(const QByteArray &extra = QByteArray())
     {
@@ -135,14 +139,17 @@ private slots:
         QVERIFY(second->waitForFinished(10000));
         QCOMPARE(second->exitStatus(), QProcess::NormalExit);
         QCOMPARE(second->exitCode(), 0);
+        const QString firstLog = logPath(m_started - 1);
         QElapsedTimer clock;
         clock.start();
         QByteArray log;
         while (!log.contains("raise_window_noop") && clock.elapsed() < 5000) {
-            first->waitForReadyRead(100);
-            log += first->readAllStandardError();
+            QTest::qWait(100);
+            QFile f(firstLog);
+            if (f.open(QIODevice::ReadOnly))
+                log = f.readAll();
         }
-        QVERIFY2(log.contains("raise_window_noop"), log.constData());
+        QVERIFY2(log.contains("raise_window_noop"), log.right(2000).constData());
         QCOMPARE(first->state(), QProcess::Running);
         finish(first.get());
     }

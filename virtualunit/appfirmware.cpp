@@ -298,7 +298,7 @@ std::pair<int, int> AppFirmware::pedalStatus() const
 std::string AppFirmware::version() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_version;
+    return version2;
 }
 int AppFirmware::framesSent() const
 {
@@ -345,7 +345,7 @@ void AppFirmware::setNrName(int slot, const std::string &name)
 void AppFirmware::setVersion(const std::string &v)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_version = v.substr(0, 7);
+    version2 = v.substr(0, VersionSize);
 }
 void AppFirmware::setPageEcho(bool on)
 {
@@ -389,20 +389,6 @@ void AppFirmware::setDisconnectAfter(int frames)
 
 // ---------------------------------------------------------------------------------------------------------
 // Report payloads (called under the state lock).
-
-Bytes AppFirmware::versionPayload() const
-{
-    // The mode reply's layout: model name 32, three versions of 7, mode 2. The application version is the
-    // second one; the first and third name the boot loader and the hardware.
-    Bytes p(55, 0);
-    std::copy(m_model.begin(), m_model.begin() + std::min<size_t>(m_model.size(), 32), p.begin());
-    const std::string v1 = "B1.0.0", v3 = "H1.0.0";
-    std::copy(v1.begin(), v1.end(), p.begin() + 32);
-    std::copy(m_version.begin(), m_version.end(), p.begin() + 39);
-    std::copy(v3.begin(), v3.end(), p.begin() + 46);
-    p[53] = 'A';
-    return p;
-}
 
 Bytes AppFirmware::systemPayload() const
 {
@@ -500,11 +486,8 @@ bool AppFirmware::handle(uint8_t cmd, const Bytes &pl, Out &out)
     }
     switch (cmd) {
     case 0x00:
-        if (pl.size() < 2) { // the updater's mode query: one payload byte
-            out.emplace_back(0x00, versionPayload());
-            return true;
-        }
-        out.emplace_back(0x01, versionPayload());
+        // The version report has the layout of the mode reply: the application version is its version2.
+        out.emplace_back(ReplyCommand, modePayload());
         out.emplace_back(0xA1, systemPayload());
         out.emplace_back(0x85, namesPayload(m_ir));
         out.emplace_back(0xE3, namesPayload(m_nr));
@@ -626,6 +609,10 @@ void AppFirmware::onFrame(Unit &unit, const Bytes &frame)
 {
     if (frame.size() < 7)
         return;
+    if (isModeQuery(frame)) { // the updater asks for the mode: one payload byte
+        ModeFirmware::onFrame(unit, frame);
+        return;
+    }
     const uint8_t cmd = frame[4];
     const Bytes payload(frame.begin() + 5, frame.end() - 2);
     Out out;
@@ -658,7 +645,7 @@ void AppFirmware::send(Unit &unit, const Out &out)
             for (const auto &piece : {Bytes(bytes.begin(), bytes.begin() + splitAt),
                                       Bytes(bytes.begin() + splitAt, bytes.end())}) {
                 for (size_t at = 0; at < piece.size(); at += 63) {
-                    Bytes report{0};
+                    Bytes report{uint8_t(std::min<size_t>(63, piece.size() - at))};
                     report.insert(report.end(), piece.begin() + at,
                                   piece.begin() + std::min(piece.size(), at + 63));
                     unit.sendRawReport(report);
@@ -757,7 +744,7 @@ bool AppFirmware::configure(const std::string &key, const std::string &value)
             return false;
         return true;
     }
-    if (key == "version") {
+    if (key == "version" || key == "version2") {
         setVersion(value);
         return true;
     }
@@ -800,7 +787,12 @@ bool AppFirmware::configure(const std::string &key, const std::string &value)
         key == "echo" ? setEcho(on) : setPageEcho(on);
         return true;
     }
-    return false;
+    return ModeFirmware::configure(key, value);
+}
+
+void registerAppRole()
+{
+    registerRole("app", [] { return std::make_shared<AppFirmware>(); });
 }
 
 } // namespace vu

@@ -4,6 +4,7 @@
 // status, page, version), answers the editor's commands and sends unprompted reports on request.
 // Written from what the editor sends and expects back; the raw image layout is built here on its own.
 
+#include "modefirmware.h"
 #include "virtualunit.h"
 
 #include <array>
@@ -16,7 +17,7 @@
 
 namespace vu {
 
-class AppFirmware : public Firmware {
+class AppFirmware : public ModeFirmware {
 public:
     static constexpr int PresetCount = 256;
     static constexpr int ImageSize = 4096;
@@ -65,7 +66,7 @@ public:
         static constexpr int Volume = 2486, Tempo = 2488, DataEnd = 2490;
     };
 
-    AppFirmware(); // power-on content, version "B1.0.0"
+    AppFirmware(); // power-on content; application version (version2) "B1.0.0", mode "A"
 
     // Seeding.
     void seedPowerOn();
@@ -89,7 +90,7 @@ public:
     std::string nrName(int slot) const;
     std::pair<int, int> page() const;       // page, sub-page
     std::pair<int, int> pedalStatus() const; // pedal 1 mode, pedal 2 connected
-    std::string version() const;
+    std::string version() const; // the application version: the mode reply's version2
     int framesSent() const;
     std::vector<std::pair<uint8_t, Bytes>> expAssignments() const; // every 0xA3 payload received
 
@@ -127,7 +128,6 @@ protected:
     virtual bool handle(uint8_t cmd, const Bytes &payload, Out &out);
     void send(Unit &unit, const Out &out);
 
-    Bytes versionPayload() const;
     Bytes systemPayload() const;
     Bytes namesPayload(const std::vector<std::string> &names) const;
     Bytes modulePayload(int m) const; // State, Type, N values, BE words, from the edit state
@@ -147,8 +147,6 @@ protected:
     std::vector<std::string> m_ir, m_nr;
     int m_page = 0, m_sub = 0;
     int m_pedal1 = 1, m_pedal2 = 0;
-    std::string m_version = "B1.0.0";
-    std::string m_model = "TIRSA";
     bool m_pageEcho = true;
     bool m_echo = false;
     std::set<std::pair<int, int>> m_drops;

@@ -16,17 +16,22 @@ Core main_core;
 
 Core::Core() = default;
 
-Core::~Core() { shutdown(); }
+Core::~Core() {
+    shutdown();
+}
 
-int Core::USBInit()
-{
+int Core::USBInit() {
     Config *config = Singleton<Config>::getInstance();
-    deviceName = config->get(QStringLiteral("Device"), QStringLiteral("Name"), QStringLiteral("Zenvo Kap Pro")).toString();
+    deviceName =
+        config->get(QStringLiteral("Device"), QStringLiteral("Name"), QStringLiteral("Zenvo Kap Pro"))
+            .toString();
     deviceVersion =
-        config->get(QStringLiteral("Device"), QStringLiteral("AppVersion"), QStringLiteral("B1.0.0")).toString();
+        config->get(QStringLiteral("Device"), QStringLiteral("AppVersion"), QStringLiteral("B1.0.0"))
+            .toString();
 
     const QString stored = QSettings(Config::settingsPath(), QSettings::IniFormat)
-                               .value(QStringLiteral("/Device/Path")).toString();
+                               .value(QStringLiteral("/Device/Path"))
+                               .toString();
     if (!stored.isEmpty()) {
         vf_path = stored;
     } else {
@@ -59,20 +64,21 @@ int Core::USBInit()
             connect(this, &Core::startUpdateSignal, updater, &updateThread::startUpdate);
         }
         qRegisterMetaType<QVector<uint8_t>>("QVector<uint8_t>");
-        connect(receiver, &usbReceiveThread::SendDataToUi, updater, &updateThread::readData, Qt::QueuedConnection);
+        connect(receiver, &usbReceiveThread::SendDataToUi, updater, &updateThread::readData,
+                Qt::QueuedConnection);
         emit setJumpStatus(0, receiver);
         status = 1;
     } else if (r == 2) {
         // The version field is 7 bytes and need not end in a NUL.
-        const QString version = QString::fromStdString(MyLibusb::fieldText(usbLink.version2, MyLibusb::VersionSize));
+        const QString version =
+            QString::fromStdString(MyLibusb::fieldText(usbLink.version2, MyLibusb::VersionSize));
         status = version.compare(deviceVersion, Qt::CaseInsensitive) == 0 ? 2 : 3;
     }
     deviceStatus = status;
     return status;
 }
 
-QString Core::getFirmwareName()
-{
+QString Core::getFirmwareName() {
     const QString folder = Config::programFolder() + QStringLiteral("/Firmware/");
     QDir dir(folder);
     if (!dir.exists())
@@ -86,14 +92,12 @@ QString Core::getFirmwareName()
     return QString();
 }
 
-void Core::setPathIni()
-{
+void Core::setPathIni() {
     QSettings ini(Config::settingsPath(), QSettings::IniFormat);
     ini.setValue(QStringLiteral("/Device/Path"), vf_path);
 }
 
-void Core::startUpdate()
-{
+void Core::startUpdate() {
     if (!readHost.isRunning())
         return;
     if (vf_path.length() > 7)
@@ -102,14 +106,12 @@ void Core::startUpdate()
         emit updateInfo(0, QStringLiteral("open firmware fail"));
 }
 
-void Core::updateStatus(int index)
-{
+void Core::updateStatus(int index) {
     if (index == 1 && readHost.isRunning())
         stopReader();
 }
 
-void Core::stopReader()
-{
+void Core::stopReader() {
     if (!receiver)
         return;
     receiver->running = false;
@@ -120,8 +122,7 @@ void Core::stopReader()
     receiver = nullptr;
 }
 
-void Core::shutdown()
-{
+void Core::shutdown() {
     // The update worker may be writing through the reader's object and the link: it ends first.
     if (updater) {
         updater->requestStop();
@@ -135,11 +136,10 @@ void Core::shutdown()
     updater = nullptr;
 }
 
-bool startApp(const QString &name, int address)
-{
+bool startApp(const QString &name, int address) {
     // Only a file of the program folder: no separators, no way out of the folder.
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
-        || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))) {
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
+        name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))) {
         qWarning() << "editor name refused:" << name;
         return false;
     }

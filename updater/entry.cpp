@@ -12,10 +12,9 @@
 
 namespace {
 
-void setDefultFont()
-{
-    const int id = QFontDatabase::addApplicationFont(Config::programFolder()
-                                                     + QStringLiteral("/font/SourceHanSansCN-Regular_0.otf"));
+void setDefultFont() {
+    const int id = QFontDatabase::addApplicationFont(Config::programFolder() +
+                                                     QStringLiteral("/font/SourceHanSansCN-Regular_0.otf"));
     if (id < 0)
         return;
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
@@ -23,14 +22,13 @@ void setDefultFont()
         QApplication::setFont(QFont(families.first(), 10));
 }
 
-void loadStyleSheets(QApplication &app)
-{
+void loadStyleSheets(QApplication &app) {
     QFile main(QStringLiteral(":/mainwindow.qss"));
     QFile box(QStringLiteral(":/mymessagebox.qss"));
     if (main.open(QIODevice::ReadOnly) && box.open(QIODevice::ReadOnly)) {
         qDebug() << "open qss success";
-        app.setStyleSheet(QString::fromUtf8(main.readAll()) + QLatin1Char('\n') + QString::fromUtf8(box.readAll())
-                          + QLatin1Char('\n'));
+        app.setStyleSheet(QString::fromUtf8(main.readAll()) + QLatin1Char('\n') +
+                          QString::fromUtf8(box.readAll()) + QLatin1Char('\n'));
     } else {
         qDebug() << "open failed";
     }
@@ -38,8 +36,7 @@ void loadStyleSheets(QApplication &app)
 
 } // namespace
 
-int runUpdater(QApplication &app)
-{
+int runUpdater(QApplication &app) {
     loadStyleSheets(app);
     setDefultFont();
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
@@ -48,10 +45,10 @@ int runUpdater(QApplication &app)
     int result = -1;
     switch (main_core.USBInit()) {
     case 1:
-        MyMessageBox::showMessageBox(
-            QStringLiteral("Prompt"),
-            QStringLiteral("Update firmware might erase current settings.\nPlease backup before proceed updating process."),
-            nullptr, MyMessageBox::Ok);
+        MyMessageBox::showMessageBox(QStringLiteral("Prompt"),
+                                     QStringLiteral("Update firmware might erase current settings.\nPlease "
+                                                    "backup before proceed updating process."),
+                                     nullptr, MyMessageBox::Ok);
         window.repaint();
         window.show();
         result = app.exec();
@@ -60,8 +57,8 @@ int runUpdater(QApplication &app)
         result = startApp(main_core.getDeviceName(), main_core.getDeviceAddress()) ? 0 : -1;
         break;
     default:
-        MyMessageBox::showMessageBox(QStringLiteral("Error"), QStringLiteral("The device is disconnected."), nullptr,
-                                     MyMessageBox::Ok);
+        MyMessageBox::showMessageBox(QStringLiteral("Error"), QStringLiteral("The device is disconnected."),
+                                     nullptr, MyMessageBox::Ok);
         break;
     }
     // The workers end while the application object still exists.

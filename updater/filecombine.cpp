@@ -5,21 +5,26 @@
 #include <cstring>
 
 namespace {
-int32_t s32(const uint8_t *p) { return qFromLittleEndian<qint32>(p); }
-uint32_t u32(const uint8_t *p) { return qFromLittleEndian<quint32>(p); }
+int32_t s32(const uint8_t *p) {
+    return qFromLittleEndian<qint32>(p);
+}
+uint32_t u32(const uint8_t *p) {
+    return qFromLittleEndian<quint32>(p);
+}
 constexpr qint64 MaxData = 0x3FFFFFFF; // one QByteArray
-bool waitInBounds(int64_t ms) { return ms >= vf::MinWaitMs && ms <= vf::MaxWaitMs; }
+bool waitInBounds(int64_t ms) {
+    return ms >= vf::MinWaitMs && ms <= vf::MaxWaitMs;
+}
 } // namespace
 
-qint64 FileCombine::Read(const QByteArray &pathUtf8)
-{
+qint64 FileCombine::Read(const QByteArray &pathUtf8) {
     file.close();
     std::memset(sumTag, 0, sizeof sumTag);
     file.setFileName(QString::fromUtf8(pathUtf8));
     if (!file.open(QIODevice::ReadOnly))
         return 0;
-    if (file.read(reinterpret_cast<char *>(sumTag), vf::SumTagSize) != vf::SumTagSize
-        || std::memcmp(sumTag + vf::SumMagic, vf::Magic, vf::MagicSize) != 0) {
+    if (file.read(reinterpret_cast<char *>(sumTag), vf::SumTagSize) != vf::SumTagSize ||
+        std::memcmp(sumTag + vf::SumMagic, vf::Magic, vf::MagicSize) != 0) {
         file.close();
         std::memset(sumTag, 0, sizeof sumTag);
         return 0;
@@ -27,33 +32,28 @@ qint64 FileCombine::Read(const QByteArray &pathUtf8)
     return file.size();
 }
 
-int FileCombine::GetSumTag(uint8_t *out) const
-{
+int FileCombine::GetSumTag(uint8_t *out) const {
     if (!file.isOpen())
         return 0;
     std::memcpy(out, sumTag, vf::SumTagSize);
     return vf::SumTagSize;
 }
 
-int FileCombine::branchCount() const
-{
+int FileCombine::branchCount() const {
     return static_cast<int8_t>(sumTag[vf::SumBranchCount]);
 }
 
-qint64 FileCombine::size() const
-{
+qint64 FileCombine::size() const {
     return file.isOpen() ? file.size() : 0;
 }
 
-bool FileCombine::readAt(qint64 offset, void *out, qint64 n)
-{
+bool FileCombine::readAt(qint64 offset, void *out, qint64 n) {
     if (offset < 0 || n < 0 || offset > file.size() || n > file.size() - offset)
         return false;
     return file.seek(offset) && file.read(static_cast<char *>(out), n) == n;
 }
 
-bool FileCombine::tagOffset(int k, qint64 &offset)
-{
+bool FileCombine::tagOffset(int k, qint64 &offset) {
     if (!file.isOpen() || k < 1 || k > branchCount())
         return false;
     if (k == 1) {
@@ -72,24 +72,20 @@ bool FileCombine::tagOffset(int k, qint64 &offset)
     return true;
 }
 
-int FileCombine::GetBraTag(int k, uint8_t *out)
-{
+int FileCombine::GetBraTag(int k, uint8_t *out) {
     qint64 offset = 0;
     if (!tagOffset(k, offset) || !readAt(offset, out, vf::BraTagSize))
         return 0;
     return vf::BraTagSize;
 }
 
-bool FileCombine::dataRange(int k, const uint8_t *tag, qint64 &pos, qint64 &length)
-{
+bool FileCombine::dataRange(int k, const uint8_t *tag, qint64 &pos, qint64 &length) {
     pos = k == 1 ? vf::FirstDataOffset : qint64(u32(tag + vf::BraDataPos)) - 1;
     length = s32(tag + vf::BraDataLength);
-    return pos >= 0 && length > 0 && length <= MaxData && pos <= file.size()
-           && length <= file.size() - pos;
+    return pos >= 0 && length > 0 && length <= MaxData && pos <= file.size() && length <= file.size() - pos;
 }
 
-qint64 FileCombine::GetBraTagData(int k, QByteArray &out)
-{
+qint64 FileCombine::GetBraTagData(int k, QByteArray &out) {
     uint8_t tag[vf::BraTagSize];
     qint64 pos = 0, length = 0;
     // The length is checked against the file before it sizes anything.
@@ -103,8 +99,7 @@ qint64 FileCombine::GetBraTagData(int k, QByteArray &out)
     return length;
 }
 
-bool FileCombine::Verify()
-{
+bool FileCombine::Verify() {
     if (!file.isOpen())
         return false;
     const int count = branchCount();

@@ -6,8 +6,7 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 
-int main(int argc, char *argv[])
-{
+int main(int argc, char *argv[]) {
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     // No Qt Quick scene is shown; only the backend is chosen.
     QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);

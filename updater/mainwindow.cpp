@@ -20,8 +20,7 @@ const char LoadSheet[] = "QPushButton{border-image:   url(:/resource/img/load.pn
 const char OkSheet[] = "QPushButton{border-image:   url(:/resource/img/ok.png);}";
 } // namespace
 
-MainWindow::MainWindow(QWidget *parent) : QWidget(parent), ui(new Ui_MainWindow)
-{
+MainWindow::MainWindow(QWidget *parent) : QWidget(parent), ui(new Ui_MainWindow) {
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     ui->setupUi(this);
 
@@ -91,12 +90,15 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent), ui(new Ui_MainWindow)
     column->addWidget(renameLineEdit);
 }
 
-MainWindow::~MainWindow() { delete ui; }
+MainWindow::~MainWindow() {
+    delete ui;
+}
 
-void MainWindow::repaint() { renameLineEdit->setText(vf_path); }
+void MainWindow::repaint() {
+    renameLineEdit->setText(vf_path);
+}
 
-void MainWindow::startUp()
-{
+void MainWindow::startUp() {
     updateTitle->setFocus();
     if (started) {
         close();
@@ -110,20 +112,19 @@ void MainWindow::startUp()
         openFileButton->setEnabled(false);
         main_core.startUpdate();
     } else {
-        MyMessageBox::showMessageBox(QStringLiteral("Error"), QStringLiteral("The update file does not exist."), this,
+        MyMessageBox::showMessageBox(QStringLiteral("Error"),
+                                     QStringLiteral("The update file does not exist."), this,
                                      MyMessageBox::Ok);
     }
 }
 
-void MainWindow::setFinished()
-{
+void MainWindow::setFinished() {
     startButton->setStyleSheet(QString::fromLatin1(OkSheet));
     startButton->setEnabled(true);
     closButton->setEnabled(true);
 }
 
-void MainWindow::refreshNumber(int type, QVariant info)
-{
+void MainWindow::refreshNumber(int type, QVariant info) {
     qDebug() << info;
     if (type == 1) {
         const int value = info.toInt();
@@ -139,8 +140,7 @@ void MainWindow::refreshNumber(int type, QVariant info)
     }
 }
 
-void MainWindow::openfile()
-{
+void MainWindow::openfile() {
     qDebug() << "open file...";
     QFileDialog dialog(this, tr("打开文件"), Config::programFolder(), QStringLiteral("Files(*.vf)"));
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -159,8 +159,7 @@ void MainWindow::openfile()
     }
 }
 
-void MainWindow::mousePressEvent(QMouseEvent *event)
-{
+void MainWindow::mousePressEvent(QMouseEvent *event) {
     if (event->button() == Qt::LeftButton) {
         dragging = true;
         dragOffset = event->globalPos() - pos();
@@ -168,16 +167,14 @@ void MainWindow::mousePressEvent(QMouseEvent *event)
     }
 }
 
-void MainWindow::mouseMoveEvent(QMouseEvent *event)
-{
+void MainWindow::mouseMoveEvent(QMouseEvent *event) {
     if (dragging && (event->buttons() & Qt::LeftButton)) {
         move(event->globalPos() - dragOffset);
         event->accept();
     }
 }
 
-void MainWindow::mouseReleaseEvent(QMouseEvent *event)
-{
+void MainWindow::mouseReleaseEvent(QMouseEvent *event) {
     Q_UNUSED(event);
     dragging = false;
 }

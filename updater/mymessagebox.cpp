@@ -9,10 +9,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-QFont MyMessageBox::resourceFont()
-{
+QFont MyMessageBox::resourceFont() {
     static const QString family = [] {
-        const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/font/SourceHanSansCN-Regular_0.otf"));
+        const int id =
+            QFontDatabase::addApplicationFont(QStringLiteral(":/font/SourceHanSansCN-Regular_0.otf"));
         const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
         return families.isEmpty() ? QStringLiteral("宋体") : families.first();
     }();
@@ -20,8 +20,7 @@ QFont MyMessageBox::resourceFont()
 }
 
 MyMessageBox::MyMessageBox(const QString &title, const QString &text, QWidget *parent, int buttons)
-    : QDialog(parent), font(resourceFont())
-{
+    : QDialog(parent), font(resourceFont()) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -83,8 +82,7 @@ MyMessageBox::MyMessageBox(const QString &title, const QString &text, QWidget *p
     column->addLayout(buttonRow);
 }
 
-void MyMessageBox::addButton(QHBoxLayout *row, const QString &text, int code)
-{
+void MyMessageBox::addButton(QHBoxLayout *row, const QString &text, int code) {
     auto *button = new QPushButton(text, this);
     button->setObjectName(QStringLiteral("messageBoxButton"));
     button->setFont(font);
@@ -93,8 +91,7 @@ void MyMessageBox::addButton(QHBoxLayout *row, const QString &text, int code)
     row->addStretch();
 }
 
-int MyMessageBox::showMessageBox(const QString &title, const QString &text, QWidget *parent, int buttons)
-{
+int MyMessageBox::showMessageBox(const QString &title, const QString &text, QWidget *parent, int buttons) {
     QPointer<MyMessageBox> box = new MyMessageBox(title, text, parent, buttons);
     if (buttons == NoButton)
         QTimer::singleShot(1000, box, [box] { box->done(0); });

@@ -7,8 +7,7 @@
 
 class Ui_MainWindow {
 public:
-    void setupUi(QWidget *MainWindow)
-    {
+    void setupUi(QWidget *MainWindow) {
         if (MainWindow->objectName().isEmpty())
             MainWindow->setObjectName(QStringLiteral("MainWindow"));
         MainWindow->resize(400, 200);
@@ -16,8 +15,7 @@ public:
         QMetaObject::connectSlotsByName(MainWindow);
     }
 
-    void retranslateUi(QWidget *MainWindow)
-    {
+    void retranslateUi(QWidget *MainWindow) {
         MainWindow->setWindowTitle(QCoreApplication::translate("MainWindow", "Form"));
     }
 };

@@ -16,45 +16,41 @@ constexpr int ProgressBeforeEnd = 99; // 100 is kept for the end of the whole se
 
 updateThread::updateThread(QObject *parent) : QObject(parent) {}
 
-void updateThread::setJumpStatus(uint8_t status, usbReceiveThread *receiveThread)
-{
+void updateThread::setJumpStatus(uint8_t status, usbReceiveThread *receiveThread) {
     Q_UNUSED(status);
     receiver = receiveThread;
 }
 
-void updateThread::message(const QString &text)
-{
+void updateThread::message(const QString &text) {
     if (!stopRequested.load())
         emit updateInfo(0, text);
 }
 
-int updateThread::percent(qint64 sent, qint64 total)
-{
+int updateThread::percent(qint64 sent, qint64 total) {
     if (total <= 0)
         return 0;
     return int(qBound<qint64>(0, sent * 100 / total, 100));
 }
 
-void updateThread::readData(QVector<uint8_t> cmd, quint64 serial)
-{
+void updateThread::readData(QVector<uint8_t> cmd, quint64 serial) {
     // A reply read before the last write belongs to an earlier frame.
     if (cmd.size() > 5 && cmd[5] == 1 && serial > writtenAt)
         emit replySucceed(int(cmd[4]));
 }
 
-bool updateThread::updateTimeOut(uint8_t cmd, int ms)
-{
+bool updateThread::updateTimeOut(uint8_t cmd, int ms) {
     QTimer timer;
     QEventLoop loop;
     connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     connect(this, qOverload<>(&updateThread::replySucceed), &timer, &QTimer::stop);
     connect(this, qOverload<>(&updateThread::replySucceed), &loop, &QEventLoop::quit);
-    connect(this, qOverload<int>(&updateThread::replySucceed), this,
-            [this, cmd](int code) {
-                if (uint8_t(code) == cmd)
-                    emit replySucceed();
-            },
-            Qt::DirectConnection);
+    connect(
+        this, qOverload<int>(&updateThread::replySucceed), this,
+        [this, cmd](int code) {
+            if (uint8_t(code) == cmd)
+                emit replySucceed();
+        },
+        Qt::DirectConnection);
     timer.start(ms);
     if (!stopRequested.load())
         loop.exec();
@@ -65,8 +61,7 @@ bool updateThread::updateTimeOut(uint8_t cmd, int ms)
     return acknowledged;
 }
 
-bool updateThread::sendBlock(const QByteArray &data, int k, int index)
-{
+bool updateThread::sendBlock(const QByteArray &data, int k, int index) {
     uint8_t *tx = receiver->txBuffer;
     tx[0] = 0xAA;
     tx[1] = 0x55;
@@ -89,8 +84,7 @@ bool updateThread::sendBlock(const QByteArray &data, int k, int index)
     return true;
 }
 
-bool updateThread::updateBootLoader(FileCombine &file, int index, uint8_t *tag, qint64 &sent, qint64 total)
-{
+bool updateThread::updateBootLoader(FileCombine &file, int index, uint8_t *tag, qint64 &sent, qint64 total) {
     if (file.GetBraTag(index + 1, tag) != vf::BraTagSize)
         return false;
     QByteArray data;
@@ -116,8 +110,7 @@ bool updateThread::updateBootLoader(FileCombine &file, int index, uint8_t *tag, 
     return true;
 }
 
-void updateThread::startUpdate(QString deviceName, QString firmwareName)
-{
+void updateThread::startUpdate(QString deviceName, QString firmwareName) {
     FileCombine file;
     const qint64 size = file.Read(firmwareName.toUtf8());
     // The whole container is checked before the unit hears anything: a refused file leaves

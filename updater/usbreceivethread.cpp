@@ -18,8 +18,7 @@ constexpr int IoTimeoutMs = 500;
 constexpr uint32_t QueryWaitMs = 499;
 
 // AA 55, 16-bit length, command, payload; the CRC is added by SendUsbData.
-int putFrame(uint8_t *tx, uint8_t cmd, const uint8_t *payload, int n)
-{
+int putFrame(uint8_t *tx, uint8_t cmd, const uint8_t *payload, int n) {
     tx[0] = 0xAA;
     tx[1] = 0x55;
     qToLittleEndian<quint16>(quint16(n + 1), tx + 2);
@@ -29,13 +28,11 @@ int putFrame(uint8_t *tx, uint8_t cmd, const uint8_t *payload, int n)
 }
 } // namespace
 
-usbReceiveThread::usbReceiveThread(MyLibusb *link, QObject *parent) : QObject(parent), link(link)
-{
+usbReceiveThread::usbReceiveThread(MyLibusb *link, QObject *parent) : QObject(parent), link(link) {
     rxBuffer.reserve(10240);
 }
 
-uint16_t usbReceiveThread::crc16(const uint8_t *p, int n)
-{
+uint16_t usbReceiveThread::crc16(const uint8_t *p, int n) {
     uint16_t crc = 0;
     for (int i = 0; i < n; ++i) {
         crc ^= uint16_t(p[i]) << 8;
@@ -45,8 +42,7 @@ uint16_t usbReceiveThread::crc16(const uint8_t *p, int n)
     return uint16_t(~crc);
 }
 
-bool usbReceiveThread::SendUsbData(uint8_t *frame, int length, int timeoutMs)
-{
+bool usbReceiveThread::SendUsbData(uint8_t *frame, int length, int timeoutMs) {
     Q_UNUSED(length);
     const int l = qFromLittleEndian<quint16>(frame + 2);
     if (l + 6 > int(sizeof txBuffer))
@@ -57,8 +53,7 @@ bool usbReceiveThread::SendUsbData(uint8_t *frame, int length, int timeoutMs)
     return link->AutoWrite(frame, l + 6, timeoutMs);
 }
 
-bool usbReceiveThread::waitFlag(const std::atomic_bool &flag, uint32_t limitMs)
-{
+bool usbReceiveThread::waitFlag(const std::atomic_bool &flag, uint32_t limitMs) {
     for (uint32_t waited = 0; waited < limitMs; ++waited) {
         if (flag.load() || cancelWaits.load())
             break;
@@ -67,8 +62,7 @@ bool usbReceiveThread::waitFlag(const std::atomic_bool &flag, uint32_t limitMs)
     return flag.load();
 }
 
-bool usbReceiveThread::jumpToApp2()
-{
+bool usbReceiveThread::jumpToApp2() {
     const uint8_t zero = 0;
     SendUsbData(txBuffer, putFrame(txBuffer, 0xAA, &zero, 1), IoTimeoutMs);
 
@@ -88,8 +82,7 @@ bool usbReceiveThread::jumpToApp2()
     return waitFlag(ReceiveCmd2, eraseWait) && !cancelWaits.load();
 }
 
-void usbReceiveThread::ReadThread()
-{
+void usbReceiveThread::ReadThread() {
     uint8_t buffer[ReadSize];
     while (running.load()) {
         const int n = link->AutoRead(buffer, IoTimeoutMs);
@@ -104,8 +97,7 @@ void usbReceiveThread::ReadThread()
     }
 }
 
-void usbReceiveThread::AnalysisData(const uint8_t *read, int n)
-{
+void usbReceiveThread::AnalysisData(const uint8_t *read, int n) {
     const quint64 serial = ++reads;
     // Byte 0 of every read is the report or lead byte, never data.
     if (n >= 2)

@@ -11,9 +11,9 @@
 class MyLibusb;
 
 // Handshake state, set by the read side and polled by the write side.
-extern std::atomic_bool ReceiveCmd;   // the unit answered the query (command 0x01)
-extern std::atomic_bool ReceiveCmd2;  // the unit acknowledged the erase
-extern uint8_t MySumTag[128];         // sum tag of the container being written
+extern std::atomic_bool ReceiveCmd;         // the unit answered the query (command 0x01)
+extern std::atomic_bool ReceiveCmd2;        // the unit acknowledged the erase
+extern uint8_t MySumTag[128];               // sum tag of the container being written
 extern std::atomic<uint8_t> EraseReplyCode; // MySumTag's erase reply code, for the read side
 
 class usbReceiveThread : public QObject {

@@ -25,8 +25,8 @@ static_assert(SumEraseParam + 4 + 76 == SumTagSize, "sum tag is 128 bytes");
 
 // Branch tag.
 constexpr int BraTagSize = 512;
-constexpr int BraDataPos = 9;      // file offset of the data + 1 (branches 2 and up)
-constexpr int BraNextTag = 13;     // file offset of the next branch tag
+constexpr int BraDataPos = 9;  // file offset of the data + 1 (branches 2 and up)
+constexpr int BraNextTag = 13; // file offset of the next branch tag
 constexpr int BraDataLength = 17;
 constexpr int BraBlockCmd = 21;
 constexpr int BraBlockReply = 22;
@@ -34,9 +34,9 @@ constexpr int BraReplyTimeout = 23;
 constexpr int BraStartAddress = 27;
 static_assert(BraStartAddress + 4 + 481 == BraTagSize, "branch tag is 512 bytes");
 
-constexpr int FirstTagOffset = SumTagSize;                 // 128
-constexpr int FirstDataOffset = SumTagSize + BraTagSize;   // 640
-constexpr int SecondTagPointer = FirstTagOffset + BraNextTag; // 141
+constexpr int FirstTagOffset = SumTagSize;                        // 128
+constexpr int FirstDataOffset = SumTagSize + BraTagSize;          // 640
+constexpr int SecondTagPointer = FirstTagOffset + BraNextTag;     // 141
 constexpr int FirstLengthOffset = FirstTagOffset + BraDataLength; // 145
 static_assert(SecondTagPointer == 141 && FirstLengthOffset == 145, "fixed offsets of tag 1");
 

@@ -6,13 +6,11 @@ namespace vu {
 
 namespace {
 
-uint32_t le32(const Bytes &p, size_t at)
-{
+uint32_t le32(const Bytes &p, size_t at) {
     return uint32_t(p[at]) | uint32_t(p[at + 1]) << 8 | uint32_t(p[at + 2]) << 16 | uint32_t(p[at + 3]) << 24;
 }
 
-bool number(const std::string &v, long &out)
-{
+bool number(const std::string &v, long &out) {
     try {
         size_t used = 0;
         out = std::stol(v, &used, 0);
@@ -22,8 +20,7 @@ bool number(const std::string &v, long &out)
     }
 }
 
-bool codePair(const std::string &v, uint8_t &cmd, uint8_t &reply)
-{
+bool codePair(const std::string &v, uint8_t &cmd, uint8_t &reply) {
     const size_t colon = v.find(':');
     long a = 0, b = 0;
     if (colon == std::string::npos || !number(v.substr(0, colon), a) || !number(v.substr(colon + 1), b))
@@ -35,36 +32,68 @@ bool codePair(const std::string &v, uint8_t &cmd, uint8_t &reply)
 
 } // namespace
 
-BootLoader::BootLoader() { mode = "B"; }
+BootLoader::BootLoader() {
+    mode = "B";
+}
 
-void BootLoader::setErase(uint8_t cmd, uint8_t reply)
-{
+void BootLoader::setErase(uint8_t cmd, uint8_t reply) {
     std::lock_guard<std::mutex> lock(m);
     eraseCmd = cmd;
     eraseReply = reply;
 }
 
-void BootLoader::setBlock(uint8_t cmd, uint8_t reply)
-{
+void BootLoader::setBlock(uint8_t cmd, uint8_t reply) {
     std::lock_guard<std::mutex> lock(m);
     blockReplies[cmd] = reply;
 }
 
-void BootLoader::setNakBlock(int n) { std::lock_guard<std::mutex> lock(m); nakBlock = n; }
-void BootLoader::setSilentFromBlock(int n) { std::lock_guard<std::mutex> lock(m); silentFromBlock = n; }
-void BootLoader::setEraseSilent(bool on) { std::lock_guard<std::mutex> lock(m); eraseSilent = on; }
-void BootLoader::setAckTwice(bool on) { std::lock_guard<std::mutex> lock(m); ackTwice = on; }
-void BootLoader::setDisconnectAtBlock(int n) { std::lock_guard<std::mutex> lock(m); disconnectAtBlock = n; }
+void BootLoader::setNakBlock(int n) {
+    std::lock_guard<std::mutex> lock(m);
+    nakBlock = n;
+}
+void BootLoader::setSilentFromBlock(int n) {
+    std::lock_guard<std::mutex> lock(m);
+    silentFromBlock = n;
+}
+void BootLoader::setEraseSilent(bool on) {
+    std::lock_guard<std::mutex> lock(m);
+    eraseSilent = on;
+}
+void BootLoader::setAckTwice(bool on) {
+    std::lock_guard<std::mutex> lock(m);
+    ackTwice = on;
+}
+void BootLoader::setDisconnectAtBlock(int n) {
+    std::lock_guard<std::mutex> lock(m);
+    disconnectAtBlock = n;
+}
 
-std::map<uint16_t, Bytes> BootLoader::flash() const { std::lock_guard<std::mutex> lock(m); return m_flash; }
-std::vector<uint16_t> BootLoader::blockOrder() const { std::lock_guard<std::mutex> lock(m); return m_order; }
-std::vector<uint32_t> BootLoader::jumps() const { std::lock_guard<std::mutex> lock(m); return m_jumps; }
-std::vector<uint32_t> BootLoader::eraseParams() const { std::lock_guard<std::mutex> lock(m); return m_erases; }
-int BootLoader::enters() const { std::lock_guard<std::mutex> lock(m); return m_enters; }
-int BootLoader::resets() const { std::lock_guard<std::mutex> lock(m); return m_resets; }
+std::map<uint16_t, Bytes> BootLoader::flash() const {
+    std::lock_guard<std::mutex> lock(m);
+    return m_flash;
+}
+std::vector<uint16_t> BootLoader::blockOrder() const {
+    std::lock_guard<std::mutex> lock(m);
+    return m_order;
+}
+std::vector<uint32_t> BootLoader::jumps() const {
+    std::lock_guard<std::mutex> lock(m);
+    return m_jumps;
+}
+std::vector<uint32_t> BootLoader::eraseParams() const {
+    std::lock_guard<std::mutex> lock(m);
+    return m_erases;
+}
+int BootLoader::enters() const {
+    std::lock_guard<std::mutex> lock(m);
+    return m_enters;
+}
+int BootLoader::resets() const {
+    std::lock_guard<std::mutex> lock(m);
+    return m_resets;
+}
 
-void BootLoader::onFrame(Unit &unit, const Bytes &frame)
-{
+void BootLoader::onFrame(Unit &unit, const Bytes &frame) {
     if (isModeQuery(frame)) {
         // The boot loader's query and the mode query are the same frame: after a reset the
         // unit runs its application firmware and says so.
@@ -125,8 +154,7 @@ void BootLoader::onFrame(Unit &unit, const Bytes &frame)
     }
 }
 
-bool BootLoader::configure(const std::string &key, const std::string &value)
-{
+bool BootLoader::configure(const std::string &key, const std::string &value) {
     long n = 0;
     uint8_t cmd = 0, reply = 0;
     if (key == "erase") {
@@ -161,8 +189,7 @@ bool BootLoader::configure(const std::string &key, const std::string &value)
     return true;
 }
 
-void registerBootRole()
-{
+void registerBootRole() {
     registerRole("boot", [] { return std::make_shared<BootLoader>(); });
 }
 

@@ -35,8 +35,8 @@ public:
     void setDisconnectAtBlock(int n); // on that block the unit leaves: reads and writes fail
 
     // What the loader saw.
-    std::map<uint16_t, Bytes> flash() const;   // block number -> 512 bytes
-    std::vector<uint16_t> blockOrder() const;  // block numbers as they came
+    std::map<uint16_t, Bytes> flash() const;  // block number -> 512 bytes
+    std::vector<uint16_t> blockOrder() const; // block numbers as they came
     std::vector<uint32_t> jumps() const;
     std::vector<uint32_t> eraseParams() const;
     int enters() const;

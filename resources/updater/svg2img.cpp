@@ -6,8 +6,7 @@
 #include <QSvgRenderer>
 #include <cstdio>
 
-int main(int argc, char *argv[])
-{
+int main(int argc, char *argv[]) {
     if (argc != 5) {
         std::fprintf(stderr, "usage: svg2img in.svg out.png|out.jpg width height\n");
         return 2;

@@ -10,16 +10,15 @@ class TestFileCombine : public QObject {
     Q_OBJECT
     QTemporaryDir dir;
 
-    static TestContainer twoBranches()
-    {
+    static TestContainer twoBranches() {
         TestContainer c;
-        c.branches = {{TestContainer::pattern(1024, 1)}, {TestContainer::pattern(1536, 2), 0x23, 0x24, 300, 0x08010000}};
+        c.branches = {{TestContainer::pattern(1024, 1)},
+                      {TestContainer::pattern(1536, 2), 0x23, 0x24, 300, 0x08010000}};
         return c;
     }
 
 private slots:
-    void readsTagsAndDataOfEveryBranch()
-    {
+    void readsTagsAndDataOfEveryBranch() {
         const TestContainer c = twoBranches();
         const QByteArray bytes = c.build();
         FileCombine f;
@@ -41,15 +40,13 @@ private slots:
         QVERIFY(f.Verify());
     }
 
-    void oneBranchOf1024IsThe1664ByteFile()
-    {
+    void oneBranchOf1024IsThe1664ByteFile() {
         TestContainer c;
         c.branches = {{TestContainer::pattern(1024, 3)}};
         QCOMPARE(c.build().size(), 1664);
     }
 
-    void firstBranchDataAlwaysAt640()
-    {
+    void firstBranchDataAlwaysAt640() {
         TestContainer c;
         c.branches = {{TestContainer::pattern(512, 4)}};
         QByteArray bytes = c.build();
@@ -61,8 +58,7 @@ private slots:
         QCOMPARE(data, c.branches[0].data);
     }
 
-    void shortFileWithMagicReadsButHasNoBranch()
-    {
+    void shortFileWithMagicReadsButHasNoBranch() {
         TestContainer c;
         c.branches = {{TestContainer::pattern(512, 5)}};
         const QByteArray bytes = c.build().left(600);
@@ -73,8 +69,7 @@ private slots:
         QVERIFY(!f.Verify());
     }
 
-    void missingFileAndBadMagicReadAsZero()
-    {
+    void missingFileAndBadMagicReadAsZero() {
         FileCombine f;
         QCOMPARE(f.Read((dir.path() + "/none.vf").toUtf8()), qint64(0));
         QByteArray bytes = twoBranches().build();
@@ -84,8 +79,7 @@ private slots:
         QCOMPARE(f.GetSumTag(sum), 0);
     }
 
-    void verifyRefuses_data()
-    {
+    void verifyRefuses_data() {
         QTest::addColumn<QByteArray>("bytes");
         const TestContainer good = twoBranches();
         const QByteArray ok = good.build();
@@ -104,10 +98,13 @@ private slots:
         QByteArray huge = ok;
         TestContainer::putLe32(huge, 128 + 17, 0x7FFFFFFF);
         QTest::newRow("length near 2 GiB") << huge;
-        QTest::newRow("not whole blocks") << with([](TestContainer &c) { c.branches[1].data = TestContainer::pattern(700, 9); });
+        QTest::newRow("not whole blocks")
+            << with([](TestContainer &c) { c.branches[1].data = TestContainer::pattern(700, 9); });
         QTest::newRow("empty branch") << with([](TestContainer &c) { c.branches[0].data.clear(); });
-        QTest::newRow("negative reply time-out") << with([](TestContainer &c) { c.branches[0].replyTimeoutMs = -5; });
-        QTest::newRow("reply time-out of 100 s") << with([](TestContainer &c) { c.branches[1].replyTimeoutMs = 100000; });
+        QTest::newRow("negative reply time-out")
+            << with([](TestContainer &c) { c.branches[0].replyTimeoutMs = -5; });
+        QTest::newRow("reply time-out of 100 s")
+            << with([](TestContainer &c) { c.branches[1].replyTimeoutMs = 100000; });
         QTest::newRow("erase wait 0") << with([](TestContainer &c) { c.eraseWaitMs = 0; });
         QTest::newRow("erase wait 2^32-1") << with([](TestContainer &c) { c.eraseWaitMs = 0xFFFFFFFFu; });
         QByteArray chain = ok;
@@ -130,11 +127,11 @@ private slots:
         QTest::newRow("no data bytes beyond the tags") << tagsOnly;
     }
 
-    void verifyRefuses()
-    {
+    void verifyRefuses() {
         QFETCH(QByteArray, bytes);
         FileCombine f;
-        const qint64 size = f.Read(writeFile(dir.path(), QTest::currentDataTag() + QString(".vf"), bytes).toUtf8());
+        const qint64 size =
+            f.Read(writeFile(dir.path(), QTest::currentDataTag() + QString(".vf"), bytes).toUtf8());
         QVERIFY(size > 0);
         QVERIFY(!f.Verify());
     }

@@ -28,27 +28,26 @@ struct ProgramFolder {
     QString path() const { return dir.path(); }
     QString record() const { return path() + "/editor-record.txt"; }
 
-    ProgramFolder(const QString &editorName = "Zenvo Kap Pro")
-    {
+    ProgramFolder(const QString &editorName = "Zenvo Kap Pro") {
         QFile::copy(Updater, path() + "/updater");
         QFile editor(path() + "/" + editorName);
         editor.open(QIODevice::WriteOnly);
         // Working directory, argument count, then each argument on its own line.
-        editor.write(QString("#!/bin/sh\nprintf '%s\\n' \"$PWD\" \"$#\" \"$@\" > '%1.tmp'\nmv '%1.tmp' '%1'\n")
-                         .arg(record()).toUtf8());
+        editor.write(
+            QString("#!/bin/sh\nprintf '%s\\n' \"$PWD\" \"$#\" \"$@\" > '%1.tmp'\nmv '%1.tmp' '%1'\n")
+                .arg(record())
+                .toUtf8());
         editor.setPermissions(editor.permissions() | QFile::ExeOwner);
     }
 
-    void write(const QString &name, const QByteArray &text) const
-    {
+    void write(const QString &name, const QByteArray &text) const {
         QFile f(path() + "/" + name);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(text);
     }
 
     // Runs the updater on this scenario and returns its exit status (-1 reads as 255).
-    int run(const QByteArray &scenario) const
-    {
+    int run(const QByteArray &scenario) const {
         write("scenario.ini", scenario);
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -67,8 +66,7 @@ struct ProgramFolder {
     }
 
     // The stand-in's record: working directory, then the arguments; empty when it never ran.
-    QStringList editorRun(int waitMs = 3000) const
-    {
+    QStringList editorRun(int waitMs = 3000) const {
         QFile f(record());
         for (int waited = 0; !f.exists() && waited < waitMs; waited += 20)
             QTest::qWait(20);
@@ -80,14 +78,15 @@ struct ProgramFolder {
     }
 };
 
-QByteArray unit(const QString &keys) { return ("[unit]\n" + QString(keys).replace("; ", "\n") + "\n").toUtf8(); }
+QByteArray unit(const QString &keys) {
+    return ("[unit]\n" + QString(keys).replace("; ", "\n") + "\n").toUtf8();
+}
 
 const QString HidApp = "pid = 0x5703; release = 200; transport = hid; role = mode; mode = A";
 const QString BulkApp = "pid = 0x5708; release = 512; transport = bulk; address = 9; role = mode; mode = A";
 
 // Answers the next modal box with its first button and remembers its texts.
-void answerNextBox(QStringList &seen)
-{
+void answerNextBox(QStringList &seen) {
     auto *timer = new QTimer;
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [timer, &seen] {
@@ -109,22 +108,19 @@ class TestLaunch : public QObject {
     Q_OBJECT
 
 private slots:
-    void startsTheEditor_data()
-    {
+    void startsTheEditor_data() {
         QTest::addColumn<QByteArray>("scenario");
         QTest::addColumn<QString>("address");
-        QTest::newRow("expected version, other letter case")
-            << unit(HidApp + "; version2 = b1.0.0") << "255";
+        QTest::newRow("expected version, other letter case") << unit(HidApp + "; version2 = b1.0.0") << "255";
         QTest::newRow("empty bus") << QByteArray("[bus]\n") << "255";
         QTest::newRow("device list fails") << QByteArray("[bus]\nlist_fails = 1\n") << "255";
-        QTest::newRow("only the editor's own id") << unit("pid = 0x5706; release = 200; role = mode; mode = A")
-                                                  << "255";
+        QTest::newRow("only the editor's own id")
+            << unit("pid = 0x5706; release = 200; role = mode; mode = A") << "255";
         QTest::newRow("bulk unit at address 9") << unit(BulkApp + "; version2 = B1.0.0") << "9";
         QTest::newRow("seven-letter version") << unit(HidApp + "; version2 = B1.0.10") << "255";
     }
 
-    void startsTheEditor()
-    {
+    void startsTheEditor() {
         QFETCH(QByteArray, scenario);
         QFETCH(QString, address);
         ProgramFolder folder;
@@ -134,8 +130,7 @@ private slots:
         QCOMPARE(folder.editorRun(), (QStringList{folder.path(), "1", address}));
     }
 
-    void otherVersionStartsNothing()
-    {
+    void otherVersionStartsNothing() {
         ProgramFolder folder;
         // The error box waits for a click, so the process is still there and no editor ran.
         folder.write("scenario.ini", unit(HidApp + "; version2 = B1.0.1"));
@@ -153,8 +148,7 @@ private slots:
         QVERIFY(folder.editorRun(0).isEmpty());
     }
 
-    void editorNameMustBePlain_data()
-    {
+    void editorNameMustBePlain_data() {
         QTest::addColumn<QString>("name");
         QTest::newRow("parent folder") << "..";
         QTest::newRow("path") << "sub/Zenvo Kap Pro";
@@ -162,8 +156,7 @@ private slots:
         QTest::newRow("backslash") << "a\\\\b";
     }
 
-    void editorNameMustBePlain()
-    {
+    void editorNameMustBePlain() {
         QFETCH(QString, name);
         ProgramFolder folder;
         QDir(folder.path()).mkdir("sub");
@@ -173,22 +166,22 @@ private slots:
         QVERIFY(folder.editorRun(300).isEmpty());
     }
 
-    void firmwareChoice_data()
-    {
+    void firmwareChoice_data() {
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<QByteArray>("stored");
         QTest::addColumn<QString>("expected"); // relative to the program folder, or absolute
         QTest::newRow("no Firmware folder") << QStringList() << QByteArray() << QString();
         QTest::newRow("first match in name order")
-            << QStringList{"Zenvo Kap ProB.vf", "Zenvo Kap ProA.vf", "Zenvo Kap Pro.txt", "Other.vf"} << QByteArray()
-            << "Firmware/Zenvo Kap ProA.vf";
-        QTest::newRow("letter case of the name counts") << QStringList{"zenvo kap pro.vf"} << QByteArray() << QString();
+            << QStringList{"Zenvo Kap ProB.vf", "Zenvo Kap ProA.vf", "Zenvo Kap Pro.txt", "Other.vf"}
+            << QByteArray() << "Firmware/Zenvo Kap ProA.vf";
+        QTest::newRow("letter case of the name counts")
+            << QStringList{"zenvo kap pro.vf"} << QByteArray() << QString();
         QTest::newRow("stored path is kept, even when gone")
-            << QStringList{"Zenvo Kap ProA.vf"} << QByteArray("[Device]\nPath=/gone/old.vf\n") << "/gone/old.vf";
+            << QStringList{"Zenvo Kap ProA.vf"} << QByteArray("[Device]\nPath=/gone/old.vf\n")
+            << "/gone/old.vf";
     }
 
-    void firmwareChoice()
-    {
+    void firmwareChoice() {
         QFETCH(QStringList, files);
         QFETCH(QByteArray, stored);
         QFETCH(QString, expected);
@@ -209,20 +202,20 @@ private slots:
             return;
         }
         QCOMPARE(ini.size(), 1);
-        const QString path = QSettings(folder.path() + "/" + ini.first(), QSettings::IniFormat).value("Device/Path").toString();
+        const QString path = QSettings(folder.path() + "/" + ini.first(), QSettings::IniFormat)
+                                 .value("Device/Path")
+                                 .toString();
         QCOMPARE(path, expected.startsWith('/') ? expected : folder.path() + "/" + expected);
     }
 
     // In process, with the linked virtual unit: the decisions that show a box.
-    void errorBoxAndStatus_data()
-    {
+    void errorBoxAndStatus_data() {
         QTest::addColumn<bool>("descriptorFails");
         QTest::newRow("other version") << false;
         QTest::newRow("USB error while examining") << true;
     }
 
-    void errorBoxAndStatus()
-    {
+    void errorBoxAndStatus() {
         QFETCH(bool, descriptorFails);
         vu::reset();
         auto fw = vu::makeRole("mode");
@@ -237,8 +230,7 @@ private slots:
         QCOMPARE(seen, (QStringList{"Error", "The device is disconnected."}));
     }
 
-    void bootLoaderShowsPromptThenWindow()
-    {
+    void bootLoaderShowsPromptThenWindow() {
         vu::reset();
         vu::attach({0x0483, 0x5703, 200, vu::Transport::Hid, 1, 2}, std::make_shared<vu::BootLoader>());
         QStringList seen;
@@ -258,9 +250,10 @@ private slots:
         poll->start(20);
         QCOMPARE(runUpdater(*qApp), 0);
         delete poll;
-        QCOMPARE(seen, (QStringList{"Prompt",
-                                    "Update firmware might erase current settings.\nPlease backup before proceed "
-                                    "updating process."}));
+        QCOMPARE(seen,
+                 (QStringList{"Prompt",
+                              "Update firmware might erase current settings.\nPlease backup before proceed "
+                              "updating process."}));
         QVERIFY(shown);
         QCOMPARE(path, vf_path);
     }

@@ -9,8 +9,7 @@ namespace {
 
 using Bytes = QVector<uint8_t>;
 
-Bytes frame(uint8_t cmd, const Bytes &payload)
-{
+Bytes frame(uint8_t cmd, const Bytes &payload) {
     Bytes f{0xAA, 0x55, uint8_t(payload.size() + 1), uint8_t((payload.size() + 1) >> 8), cmd};
     f += payload;
     const uint16_t crc = usbReceiveThread::crc16(f.data() + 2, f.size() - 2);
@@ -19,8 +18,7 @@ Bytes frame(uint8_t cmd, const Bytes &payload)
 }
 
 // One read as the link delivers it: a leading byte the scanner skips, then the bytes.
-Bytes read(const Bytes &data, int padTo = 0)
-{
+Bytes read(const Bytes &data, int padTo = 0) {
     Bytes r{0x3F};
     r += data;
     while (r.size() < padTo)
@@ -36,16 +34,14 @@ class TestReceiver : public QObject {
 private slots:
     void initTestCase() { qRegisterMetaType<Bytes>("QVector<uint8_t>"); }
 
-    void fixedFramesCarryTheirCrc()
-    {
+    void fixedFramesCarryTheirCrc() {
         // The enter, query and reset frames as the boot loader knows them.
         QCOMPARE(frame(0xAA, {0x00}), (Bytes{0xAA, 0x55, 0x02, 0x00, 0xAA, 0x00, 0xE0, 0x22}));
         QCOMPARE(frame(0x00, {0x00}), (Bytes{0xAA, 0x55, 0x02, 0x00, 0x00, 0x00, 0x12, 0x97}));
         QCOMPARE(frame(0xFF, {0x00}), (Bytes{0xAA, 0x55, 0x02, 0x00, 0xFF, 0x00, 0x11, 0x68}));
     }
 
-    void readsBecomeFrames_data()
-    {
+    void readsBecomeFrames_data() {
         QTest::addColumn<QList<Bytes>>("reads");
         QTest::addColumn<QList<Bytes>>("frames"); // each emission starts with its frame
         const Bytes ack = frame(0x22, {0x01, 0x40, 0x00});
@@ -53,21 +49,22 @@ private slots:
         Bytes bad = ack;
         bad.last() ^= 0xFF;
         QTest::newRow("frame and padding") << QList<Bytes>{read(ack, 64)} << QList<Bytes>{ack};
-        QTest::newRow("two frames in one read") << QList<Bytes>{read(ack + other)} << QList<Bytes>{ack, other};
-        QTest::newRow("split after AA 55") << QList<Bytes>{read(ack.mid(0, 2)), read(ack.mid(2))} << QList<Bytes>{ack};
-        QTest::newRow("split after AA") << QList<Bytes>{read(Bytes{0x13} + ack.mid(0, 1)), read(ack.mid(1))}
-                                        << QList<Bytes>{ack};
+        QTest::newRow("two frames in one read")
+            << QList<Bytes>{read(ack + other)} << QList<Bytes>{ack, other};
+        QTest::newRow("split after AA 55")
+            << QList<Bytes>{read(ack.mid(0, 2)), read(ack.mid(2))} << QList<Bytes>{ack};
+        QTest::newRow("split after AA")
+            << QList<Bytes>{read(Bytes{0x13} + ack.mid(0, 1)), read(ack.mid(1))} << QList<Bytes>{ack};
         // Only AA 55 and one length byte: the scanner must wait, not read past the buffer.
         QTest::newRow("length bytes not there yet")
             << QList<Bytes>{read(ack.mid(0, 3)), read(ack.mid(3, 1)), read(ack.mid(4))} << QList<Bytes>{ack};
-        QTest::newRow("junk before the frame") << QList<Bytes>{read(Bytes{0x01, 0xAA, 0x02, 0x55} + ack)}
-                                               << QList<Bytes>{ack};
+        QTest::newRow("junk before the frame")
+            << QList<Bytes>{read(Bytes{0x01, 0xAA, 0x02, 0x55} + ack)} << QList<Bytes>{ack};
         QTest::newRow("wrong CRC still emitted") << QList<Bytes>{read(bad)} << QList<Bytes>{bad};
         QTest::newRow("only the leading byte") << QList<Bytes>{Bytes{0x00}, read(ack)} << QList<Bytes>{ack};
     }
 
-    void readsBecomeFrames()
-    {
+    void readsBecomeFrames() {
         QFETCH(QList<Bytes>, reads);
         QFETCH(QList<Bytes>, frames);
         usbReceiveThread r(nullptr);
@@ -81,8 +78,7 @@ private slots:
         }
     }
 
-    void framesCarryTheSerialOfTheirRead()
-    {
+    void framesCarryTheSerialOfTheirRead() {
         usbReceiveThread r(nullptr);
         QSignalSpy spy(&r, &usbReceiveThread::SendDataToUi);
         const Bytes ack = frame(0x22, {0x01, 0x40, 0x00});
@@ -94,8 +90,7 @@ private slots:
         QVERIFY(spy.at(0).at(1).toULongLong() > before);
     }
 
-    void handshakeFlags_data()
-    {
+    void handshakeFlags_data() {
         QTest::addColumn<Bytes>("reply");
         QTest::addColumn<bool>("query");
         QTest::addColumn<bool>("erase");
@@ -105,8 +100,7 @@ private slots:
         QTest::newRow("other reply") << frame(0x22, {0x01}) << false << false;
     }
 
-    void handshakeFlags()
-    {
+    void handshakeFlags() {
         QFETCH(Bytes, reply);
         QFETCH(bool, query);
         QFETCH(bool, erase);

@@ -16,10 +16,11 @@ namespace {
 const vu::Identity HidBoot{0x0483, 0x5703, 200, vu::Transport::Hid, 1, 3};
 const vu::Identity BulkBoot{0x0483, 0x5708, 512, vu::Transport::Bulk, 1, 9};
 
-vu::Bytes bytes(const QByteArray &b) { return vu::Bytes(b.begin(), b.end()); }
+vu::Bytes bytes(const QByteArray &b) {
+    return vu::Bytes(b.begin(), b.end());
+}
 
-vu::Bytes frame(std::initializer_list<uint8_t> head, const vu::Bytes &rest = {})
-{
+vu::Bytes frame(std::initializer_list<uint8_t> head, const vu::Bytes &rest = {}) {
     vu::Bytes f(head);
     f.insert(f.end(), rest.begin(), rest.end());
     const uint16_t crc = vu::crc16gsm(f.data() + 2, f.size() - 2);
@@ -28,7 +29,9 @@ vu::Bytes frame(std::initializer_list<uint8_t> head, const vu::Bytes &rest = {})
     return f;
 }
 
-vu::Bytes le32(uint32_t v) { return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; }
+vu::Bytes le32(uint32_t v) {
+    return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+}
 
 } // namespace
 
@@ -40,8 +43,7 @@ class TestUpdate : public QObject {
     QList<int> progress;
     QStringList messages;
 
-    void attach(const vu::Identity &id = HidBoot)
-    {
+    void attach(const vu::Identity &id = HidBoot) {
         vu::reset();
         loader = std::make_shared<vu::BootLoader>();
         unit = vu::attach(id, loader);
@@ -50,8 +52,7 @@ class TestUpdate : public QObject {
     }
 
     // Runs one update of these bytes and waits for its last message.
-    void run(const QByteArray &container)
-    {
+    void run(const QByteArray &container) {
         vf_path = writeFile(dir.path(), "fw.vf", container);
         progress.clear();
         messages.clear();
@@ -60,32 +61,28 @@ class TestUpdate : public QObject {
         QTest::qWait(50); // anything that would still follow the message
     }
 
-    QList<vu::Bytes> hostFrames() const
-    {
+    QList<vu::Bytes> hostFrames() const {
         QList<vu::Bytes> out;
         for (const vu::LoggedFrame &f : unit->received())
             out << f.bytes;
         return out;
     }
 
-    int blocksReceived(uint8_t cmd = 0x21) const
-    {
+    int blocksReceived(uint8_t cmd = 0x21) const {
         int n = 0;
         for (const vu::LoggedFrame &f : unit->received())
             n += f.bytes.size() == 521 && f.bytes[4] == cmd;
         return n;
     }
 
-    static TestContainer oneBranch(int size)
-    {
+    static TestContainer oneBranch(int size) {
         TestContainer c;
         c.branches = {{TestContainer::pattern(size, 7)}};
         return c;
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(dir.isValid());
         connect(&main_core, &Core::updateInfo, this, [this](int type, QVariant info) {
             if (type == 1)
@@ -97,15 +94,13 @@ private slots:
 
     void cleanup() { main_core.shutdown(); }
 
-    void happyPathWireAndFlash_data()
-    {
+    void happyPathWireAndFlash_data() {
         QTest::addColumn<bool>("bulk");
         QTest::newRow("hid") << false;
         QTest::newRow("bulk") << true;
     }
 
-    void happyPathWireAndFlash()
-    {
+    void happyPathWireAndFlash() {
         QFETCH(bool, bulk);
         attach(bulk ? BulkBoot : HidBoot);
         TestContainer c;
@@ -144,17 +139,15 @@ private slots:
         QVERIFY(!main_core.link().hidHandle && !main_core.link().usbHandle);
     }
 
-    void progressSequence_data()
-    {
+    void progressSequence_data() {
         QTest::addColumn<QList<int>>("sizes");
         QTest::addColumn<QList<int>>("expected");
         QTest::newRow("one branch of 2048") << QList<int>{2048} << QList<int>{0, 25, 50, 75, 99, 100};
-        QTest::newRow("branches of 1024 and 2048") << QList<int>{1024, 2048}
-                                                   << QList<int>{0, 16, 33, 50, 66, 83, 99, 100};
+        QTest::newRow("branches of 1024 and 2048")
+            << QList<int>{1024, 2048} << QList<int>{0, 16, 33, 50, 66, 83, 99, 100};
     }
 
-    void progressSequence()
-    {
+    void progressSequence() {
         QFETCH(QList<int>, sizes);
         QFETCH(QList<int>, expected);
         attach();
@@ -166,8 +159,7 @@ private slots:
         QCOMPARE(progress, expected);
     }
 
-    void refusedBeforeAnyFrame_data()
-    {
+    void refusedBeforeAnyFrame_data() {
         QTest::addColumn<QByteArray>("container");
         const QByteArray ok = oneBranch(1024).build();
         QByteArray magic = ok;
@@ -193,8 +185,7 @@ private slots:
         QTest::newRow("empty file") << QByteArray();
     }
 
-    void refusedBeforeAnyFrame()
-    {
+    void refusedBeforeAnyFrame() {
         QFETCH(QByteArray, container);
         attach();
         run(container);
@@ -206,15 +197,13 @@ private slots:
 
     // Quitting mid-update: the worker ends first, at once, and says nothing; the link is
     // closed only after that, and the unit hears nothing more.
-    void shutdownStopsARunningUpdate_data()
-    {
+    void shutdownStopsARunningUpdate_data() {
         QTest::addColumn<QString>("fault");
         QTest::newRow("waiting for a block") << "silent_from_block=1";
         QTest::newRow("waiting for the erase") << "erase_silent=1";
     }
 
-    void shutdownStopsARunningUpdate()
-    {
+    void shutdownStopsARunningUpdate() {
         QFETCH(QString, fault);
         attach();
         const QStringList kv = fault.split('=');
@@ -238,8 +227,7 @@ private slots:
         QVERIFY(!main_core.link().hidHandle);
     }
 
-    void failuresEndTheSequence_data()
-    {
+    void failuresEndTheSequence_data() {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<int>("eraseReply");
         QTest::addColumn<QString>("message");
@@ -249,15 +237,15 @@ private slots:
         QTest::newRow("nak in branch 2") << "nak_block=3" << 0x32 << "Update Error [ 1 ]" << 4;
         // The erase reply, still queued when block 0 goes out, carries the block's reply code:
         // it must not stand in for block 0's own acknowledgement.
-        QTest::newRow("older reply queued") << "erase=0x31:0x22 silent_from_block=0" << 0x22 << "Update Error [ 0 ]" << 1;
+        QTest::newRow("older reply queued")
+            << "erase=0x31:0x22 silent_from_block=0" << 0x22 << "Update Error [ 0 ]" << 1;
         QTest::newRow("disconnect") << "disconnect_at_block=1" << 0x32 << "Update Error [ 0 ]" << 2;
         // enter, query and erase are one report each, a block nine: fail inside block 1.
         QTest::newRow("write failure") << "write_error_after=15" << 0x32 << "Send Error [ 0 ]" << 1;
         QTest::newRow("erase not acknowledged") << "erase_silent=1" << 0x32 << "Jump Fail" << 0;
     }
 
-    void failuresEndTheSequence()
-    {
+    void failuresEndTheSequence() {
         QFETCH(QString, fault);
         QFETCH(int, eraseReply);
         QFETCH(QString, message);
@@ -276,7 +264,8 @@ private slots:
         TestContainer c;
         c.eraseWaitMs = 200;
         c.eraseReply = uint8_t(eraseReply);
-        c.branches = {{TestContainer::pattern(1024, 1), 0x21, 0x22, 200, 0}, {TestContainer::pattern(1536, 2), 0x21, 0x22, 200, 2}};
+        c.branches = {{TestContainer::pattern(1024, 1), 0x21, 0x22, 200, 0},
+                      {TestContainer::pattern(1536, 2), 0x21, 0x22, 200, 2}};
         run(c.build());
         QCOMPARE(messages, QStringList{message});
         QCOMPARE(blocksReceived(), blocks);

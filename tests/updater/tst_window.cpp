@@ -17,8 +17,7 @@
 
 namespace {
 // Runs f on the next modal box that opens.
-void onModal(std::function<void(QWidget *)> f)
-{
+void onModal(std::function<void(QWidget *)> f) {
     auto *timer = new QTimer;
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [timer, f] {
@@ -31,8 +30,7 @@ void onModal(std::function<void(QWidget *)> f)
     timer->start();
 }
 
-void click(QWidget *box, const QString &text)
-{
+void click(QWidget *box, const QString &text) {
     for (QPushButton *b : box->findChildren<QPushButton *>(QStringLiteral("messageBoxButton"))) {
         if (b->text() == text) {
             b->click();
@@ -42,8 +40,7 @@ void click(QWidget *box, const QString &text)
     QFAIL(qPrintable("no button " + text));
 }
 
-QString infoText(QWidget *box)
-{
+QString infoText(QWidget *box) {
     auto *label = box->findChild<QLabel *>(QStringLiteral("messageBoxInfoLabel"));
     return label ? label->text() : QString();
 }
@@ -61,15 +58,13 @@ class TestWindow : public QObject {
         QPushButton *close = w.findChild<QPushButton *>("closButton");
         QPushButton *open = w.findChild<QPushButton *>("openFileButton");
         QLineEdit *path = w.findChild<QLineEdit *>("renameLineEdit");
-        void refresh(int type, const QVariant &info)
-        {
+        void refresh(int type, const QVariant &info) {
             QVERIFY(QMetaObject::invokeMethod(&w, "refreshNumber", Q_ARG(int, type), Q_ARG(QVariant, info)));
         }
     };
 
     // A started window: the file exists, no reader runs, so nothing reaches a unit.
-    void start(View &v)
-    {
+    void start(View &v) {
         vf_path = dir.path() + "/fw.vf";
         QFile f(vf_path);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -81,8 +76,7 @@ class TestWindow : public QObject {
     }
 
 private slots:
-    void readyState()
-    {
+    void readyState() {
         vf_path = "/some/where/fw.vf";
         View v;
         v.w.repaint();
@@ -94,8 +88,7 @@ private slots:
         QCOMPARE(v.w.objectName(), QString("MainWindow"));
     }
 
-    void refreshNumber_data()
-    {
+    void refreshNumber_data() {
         QTest::addColumn<int>("type");
         QTest::addColumn<QVariant>("info");
         QTest::addColumn<int>("bar");
@@ -104,12 +97,12 @@ private slots:
         QTest::newRow("progress 0") << 1 << QVariant(0) << 0 << "0%" << false;
         QTest::newRow("progress 37") << 1 << QVariant(37) << 37 << "37%" << false;
         QTest::newRow("progress 100") << 1 << QVariant(100) << 100 << "100%" << true;
-        QTest::newRow("message") << 0 << QVariant(QString("Update Error [ 1 ]")) << 50 << "Update Error [ 1 ]" << false;
+        QTest::newRow("message") << 0 << QVariant(QString("Update Error [ 1 ]")) << 50 << "Update Error [ 1 ]"
+                                 << false;
         QTest::newRow("other type") << 2 << QVariant(80) << 50 << "50%" << false;
     }
 
-    void refreshNumber()
-    {
+    void refreshNumber() {
         QFETCH(int, type);
         QFETCH(QVariant, info);
         QFETCH(int, bar);
@@ -125,8 +118,7 @@ private slots:
         QCOMPARE(v.start->styleSheet().contains("ok.png"), finished);
     }
 
-    void failureLetsTheUserLeave()
-    {
+    void failureLetsTheUserLeave() {
         View v;
         start(v);
         v.refresh(1, 40);
@@ -140,8 +132,7 @@ private slots:
         QVERIFY(!v.w.isVisible());
     }
 
-    void startAfterFinishCloses()
-    {
+    void startAfterFinishCloses() {
         View v;
         start(v);
         v.w.show();
@@ -150,8 +141,7 @@ private slots:
         QVERIFY(!v.w.isVisible());
     }
 
-    void startWithoutFile()
-    {
+    void startWithoutFile() {
         vf_path = dir.path() + "/missing.vf";
         View v;
         v.w.show();
@@ -166,8 +156,7 @@ private slots:
         QCOMPARE(v.num->text(), QString("Ready To Update"));
     }
 
-    void messageBoxCodes_data()
-    {
+    void messageBoxCodes_data() {
         QTest::addColumn<int>("buttons");
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<QString>("press");
@@ -179,8 +168,7 @@ private slots:
         QTest::newRow("YES+NO, no") << 0x14000 << QStringList{"YES", "NO"} << "NO" << 0x10000;
     }
 
-    void messageBoxCodes()
-    {
+    void messageBoxCodes() {
         QFETCH(int, buttons);
         QFETCH(QStringList, shown);
         QFETCH(QString, press);
@@ -198,8 +186,7 @@ private slots:
         QCOMPARE(title, QString("Prompt"));
     }
 
-    void boxWithoutButtonsClosesItself()
-    {
+    void boxWithoutButtonsClosesItself() {
         QElapsedTimer t;
         t.start();
         QCOMPARE(MyMessageBox::showMessageBox("Prompt", "wait", nullptr, 0), 0);

@@ -2,14 +2,12 @@
 
 #include <QFile>
 
-void TestContainer::putLe32(QByteArray &b, int at, uint32_t v)
-{
+void TestContainer::putLe32(QByteArray &b, int at, uint32_t v) {
     for (int i = 0; i < 4; ++i)
         b[at + i] = char((v >> (8 * i)) & 0xFF);
 }
 
-QByteArray TestContainer::pattern(int n, int seed)
-{
+QByteArray TestContainer::pattern(int n, int seed) {
     QByteArray b(n, 0);
     uint32_t x = uint32_t(seed) * 2654435761u + 1;
     for (int i = 0; i < n; ++i) {
@@ -19,16 +17,14 @@ QByteArray TestContainer::pattern(int n, int seed)
     return b;
 }
 
-int TestContainer::tagOffset(int k) const
-{
+int TestContainer::tagOffset(int k) const {
     int off = 128;
     for (int i = 1; i < k; ++i)
         off += 512 + branches[i - 1].data.size();
     return off;
 }
 
-QByteArray TestContainer::build() const
-{
+QByteArray TestContainer::build() const {
     QByteArray sum(128, 0);
     sum.replace(0, 9, "Vorel_TAG");
     sum.replace(9, qMin(name.size(), 32), name.left(32));
@@ -57,8 +53,7 @@ QByteArray TestContainer::build() const
     return out;
 }
 
-QString writeFile(const QString &dir, const QString &name, const QByteArray &bytes)
-{
+QString writeFile(const QString &dir, const QString &name, const QByteArray &bytes) {
     const QString path = dir + QLatin1Char('/') + name;
     QFile f(path);
     if (f.open(QIODevice::WriteOnly))

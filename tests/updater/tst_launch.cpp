@@ -22,6 +22,17 @@ namespace {
 const QString Updater = QStringLiteral(TEST_BUILD_DIR "/bin/updater");
 const QString Preload = QStringLiteral(TEST_BUILD_DIR "/virtualunit/libvirtualunit-preload.so");
 
+// The updater's environment: the virtual unit in front of it. A sanitizer build's runtime
+// then arrives through the preloaded library, which ASan must be told to accept.
+QProcessEnvironment preloaded(const QString &scenario) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LD_PRELOAD", Preload);
+    env.insert("VU_SCENARIO", scenario);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0:detect_leaks=0");
+    return env;
+}
+
 // A program folder with a copy of the updater and a stand-in editor.
 struct ProgramFolder {
     QTemporaryDir dir;
@@ -50,13 +61,10 @@ struct ProgramFolder {
     int run(const QByteArray &scenario) const {
         write("scenario.ini", scenario);
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("LD_PRELOAD", Preload);
-        env.insert("VU_SCENARIO", path() + "/scenario.ini");
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        p.setProcessEnvironment(env);
+        p.setProcessEnvironment(preloaded(path() + "/scenario.ini"));
         p.setWorkingDirectory(QDir::rootPath()); // the updater must not rely on its start folder
         p.start(path() + "/updater", QStringList());
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         if (!p.waitForFinished(15000)) {
             p.kill();
             p.waitForFinished();
@@ -135,11 +143,7 @@ private slots:
         // The error box waits for a click, so the process is still there and no editor ran.
         folder.write("scenario.ini", unit(HidApp + "; version2 = B1.0.1"));
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("LD_PRELOAD", Preload);
-        env.insert("VU_SCENARIO", folder.path() + "/scenario.ini");
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        p.setProcessEnvironment(env);
+        p.setProcessEnvironment(preloaded(folder.path() + "/scenario.ini"));
         p.start(folder.path() + "/updater", QStringList());
         QVERIFY(p.waitForStarted());
         QVERIFY(!p.waitForFinished(1500));

@@ -92,6 +92,11 @@ private slots:
     void initTestCase() { QLoggingCategory::setFilterRules(QStringLiteral("device.report.info=false")); }
     void readsSeededUnitExactly();
     void droppedPacketsShowAndReRequestCompletes();
+    void wireFaults_data();
+    void wireFaults();
+    void disconnectEndsReading();
+    void unitEvents_data();
+    void unitEvents();
 };
 
 void tst_StartupExchange::readsSeededUnitExactly()
@@ -178,6 +183,122 @@ void tst_StartupExchange::droppedPacketsShowAndReRequestCompletes()
     for (int n : incomplete) {
         const QString diff = comparePreset(n, *fw);
         QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    }
+}
+
+void tst_StartupExchange::wireFaults_data()
+{
+    QTest::addColumn<int>("splitAt");
+    QTest::addColumn<int>("corruptFrame"); // -1: none
+    QTest::addColumn<QList<int>>("incomplete");
+    QTest::newRow("split after the header byte") << 1 << -1 << QList<int>();
+    QTest::newRow("split inside the length") << 3 << -1 << QList<int>();
+    QTest::newRow("split at a report boundary") << 63 << -1 << QList<int>();
+    QTest::newRow("split deep in a packet") << 300 << -1 << QList<int>();
+    // Frame 6 + 8 * 10 + 3 is packet 3 of preset 10: dropped by the parser, so preset 10 stays short.
+    QTest::newRow("corrupt CRC") << -1 << 6 + 8 * 10 + 3 << QList<int>({10});
+}
+
+void tst_StartupExchange::wireFaults()
+{
+    QFETCH(int, splitAt);
+    QFETCH(int, corruptFrame);
+    QFETCH(QList<int>, incomplete);
+    auto fw = std::make_shared<Fw>();
+    fw->seedVaried(9);
+    fw->setSplitAt(splitAt);
+    if (corruptFrame >= 0)
+        fw->corruptFrame(corruptFrame);
+    LinkedUnit lu(fw);
+    lu.receiver->RequestDeviceSystemData();
+    lu.receiver->RequestAllPresetData();
+    QVERIFY(LinkedUnit::waitFor([] { return m_cGlobalDataFunPro.CurPresetPackets == 8; }, 30000));
+    QList<int> shortPresets;
+    for (int n = 0; n < PresetCount; ++n)
+        if (presetPackNum[n] != 8)
+            shortPresets << n;
+        else if (n % 16 == 0)
+            QVERIFY2(comparePreset(n, *fw).isEmpty(), qPrintable(comparePreset(n, *fw)));
+    QCOMPARE(shortPresets, incomplete);
+}
+
+void tst_StartupExchange::disconnectEndsReading()
+{
+    auto fw = std::make_shared<Fw>();
+    fw->setDisconnectAfter(100);
+    LinkedUnit lu(fw);
+    QObject window;
+    QList<bool> disconnects;
+    QObject::connect(lu.receiver, &usbReceiveThread::DeviceDisconnect, &window, [&](bool d) { disconnects << d; });
+    lu.receiver->RequestDeviceSystemData();
+    lu.receiver->RequestAllPresetData();
+    QVERIFY(LinkedUnit::waitFor([&] { return !disconnects.isEmpty(); }));
+    QThread::msleep(50);
+    QCoreApplication::processEvents();
+    QCOMPARE(disconnects, QList<bool>({true}));
+    QVERIFY(!lu.receiver->runFlag());
+    QCOMPARE(fw->framesSent(), 100);
+    QVERIFY(m_cGlobalDataFunPro.CurPresetPackets != 8);
+}
+
+void tst_StartupExchange::unitEvents_data()
+{
+    QTest::addColumn<int>("event");
+    QTest::addColumn<int>("cmd");
+    QTest::newRow("knob turned") << 0 << 0x99;
+    QTest::newRow("preset switched") << 1 << int(CmdPresetSelect);
+    QTest::newRow("page changed") << 2 << int(CmdDisplayPage);
+    QTest::newRow("tap") << 3 << int(CmdCtrlTap);
+    QTest::newRow("pedal plugged in") << 4 << int(CmdPedalStatus);
+}
+
+void tst_StartupExchange::unitEvents()
+{
+    QFETCH(int, event);
+    QFETCH(int, cmd);
+    auto fw = std::make_shared<Fw>();
+    fw->seedVaried(2);
+    LinkedUnit lu(fw);
+    QObject window;
+    QList<int> reports;
+    QObject::connect(lu.receiver, &usbReceiveThread::SendDataToUi, &window, [&](int c) { reports << c; });
+    {
+        QMutexLocker lock(&g_globalDataLock);
+        GlobalData.Preset[42].Volume = 33;
+    }
+    switch (event) {
+    case 0: fw->turnKnob(*lu.unit, MODULE_DELAY, 2, 345); break;
+    case 1: fw->switchPreset(*lu.unit, 42); break;
+    case 2: fw->changePage(*lu.unit, UI_MENU, 4); break;
+    case 3: fw->tap(*lu.unit, 133); break;
+    case 4: fw->plugPedal(*lu.unit, true); break;
+    }
+    QVERIFY(LinkedUnit::waitFor([&] { return !reports.isEmpty(); }));
+    QCOMPARE(reports, QList<int>({cmd}));
+    QMutexLocker lock(&g_globalDataLock);
+    switch (event) {
+    case 0: {
+        const ModuleBlock delay = moduleBlock(GlobalData.CurPreset, MODULE_DELAY);
+        const Fw::Module &unit = Fw::parseImage(fw->editImage()).modules[MODULE_DELAY];
+        QCOMPARE(int(delay.Value(2)), 345);
+        QCOMPARE(int(delay.Type()), int(unit.type));
+        QCOMPARE(int(delay.Value(0)), int(unit.value[0]));
+        break;
+    }
+    case 1:
+        QCOMPARE(int(GlobalData.CurPresetNum), 42);
+        QCOMPARE(int(GlobalData.CurPreset.Volume), 33); // the editor's own copy of the preset
+        break;
+    case 2:
+        QCOMPARE(m_cGlobalDataFunPro.ReportedPage.load(), int(UI_MENU));
+        QCOMPARE(m_cGlobalDataFunPro.ReportedSub.load(), 4);
+        break;
+    case 3:
+        QCOMPARE(int(GlobalData.CurPreset.Tempo), 133); // the image's tap setting is PRESET
+        break;
+    case 4:
+        QCOMPARE(int(GlobalData.Pedal2Connected), 1);
+        break;
     }
 }
 

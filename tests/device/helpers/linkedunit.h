@@ -3,6 +3,7 @@
 // the USB link opened on it, the receive object reading in its own thread, a send thread (not started).
 
 #include "appfirmware.h"
+#include "cglobaldatafunpro.h"
 #include "globaldata.h"
 #include "mylibusb.h"
 #include "presetpacknum.h"
@@ -31,6 +32,12 @@ public:
         resetGlobalData();
         for (auto &c : presetPackNum)
             c = 0;
+        // The accessor object's own state outlives the image reset.
+        m_cGlobalDataFunPro.CurPresetPackets = 0;
+        m_cGlobalDataFunPro.ReportedPage = 0;
+        m_cGlobalDataFunPro.ReportedSub = 0;
+        m_cGlobalDataFunPro.RequestedPage = 0;
+        m_cGlobalDataFunPro.RequestedSub = 0;
         Queue::InitQueue(&cmdQueue);
         // No settings file: the editor expects "B1.0.0", the unit's default.
         VersionCheck::setSettingsFolder(settingsDir.path());

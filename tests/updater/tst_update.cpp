@@ -137,6 +137,9 @@ private slots:
         QCOMPARE(loader->resets(), 1);
         // After success the reader is stopped and the link closed: the unit hears nothing more.
         QVERIFY(!main_core.link().hidHandle && !main_core.link().usbHandle);
+        // Reset, the unit runs its application firmware: the next start would launch the editor.
+        QCOMPARE(main_core.USBInit(), 2);
+        main_core.link().Close();
     }
 
     void progressSequence_data() {

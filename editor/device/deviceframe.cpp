@@ -4,8 +4,7 @@
 
 namespace {
 
-constexpr std::array<uint16_t, 256> makeCrcTable()
-{
+constexpr std::array<uint16_t, 256> makeCrcTable() {
     std::array<uint16_t, 256> table{};
     for (int i = 0; i < 256; ++i) {
         uint16_t crc = uint16_t(i << 8);
@@ -20,24 +19,21 @@ constexpr std::array<uint16_t, 256> CrcTable = makeCrcTable();
 
 } // namespace
 
-uint16_t DeviceFrame::crc16(const uint8_t *data, int size)
-{
+uint16_t DeviceFrame::crc16(const uint8_t *data, int size) {
     uint16_t crc = 0;
     for (int i = 0; i < size; ++i)
         crc = uint16_t((crc << 8) ^ CrcTable[((crc >> 8) ^ data[i]) & 0xFF]);
     return uint16_t(~crc);
 }
 
-void DeviceFrame::complete(uint8_t *frame)
-{
+void DeviceFrame::complete(uint8_t *frame) {
     const int len = length(frame);
     const uint16_t crc = crc16(frame + LengthOffset, len + 2);
     frame[len + 4] = uint8_t(crc >> 8);
     frame[len + 5] = uint8_t(crc & 0xFF);
 }
 
-void DeviceFrame::extract(QByteArray &buffer, const std::function<void(const uint8_t *frame)> &apply)
-{
+void DeviceFrame::extract(QByteArray &buffer, const std::function<void(const uint8_t *frame)> &apply) {
     // Everything before 'start' is consumed; it is cut off once at the end.
     int start = 0;
     const int size = buffer.size();

@@ -4,19 +4,16 @@
 #include "deviceframe.h"
 #include "mylibusb.h"
 
-usbReceiveThread::usbReceiveThread(MyLibusb *link, QObject *parent) : QObject(parent), m_link(link)
-{
+usbReceiveThread::usbReceiveThread(MyLibusb *link, QObject *parent) : QObject(parent), m_link(link) {
     m_receiveBuffer.reserve(10240);
 }
 
-bool usbReceiveThread::SendHidCmd(uint8_t *frame, int timeout)
-{
+bool usbReceiveThread::SendHidCmd(uint8_t *frame, int timeout) {
     DeviceFrame::complete(frame);
     return m_link->HID_Write(frame, DeviceFrame::length(frame) + DeviceFrame::Overhead, timeout);
 }
 
-void usbReceiveThread::ReadThread()
-{
+void usbReceiveThread::ReadThread() {
     uint8_t report[MyLibusb::HidReportSize];
     while (m_run.load()) {
         const int n = m_link->HID_Read(report, ReadTimeoutMs);
@@ -32,8 +29,7 @@ void usbReceiveThread::ReadThread()
     }
 }
 
-void usbReceiveThread::AnalysisData(uint8_t *report, int n)
-{
+void usbReceiveThread::AnalysisData(uint8_t *report, int n) {
     const uint32_t kind = m_link->deviceType;
     if (kind == DEVICE_TYPE_6) {
         if (n < 1)
@@ -47,17 +43,17 @@ void usbReceiveThread::AnalysisData(uint8_t *report, int n)
     } else {
         return;
     }
-    DeviceFrame::extract(m_receiveBuffer, [this](const uint8_t *frame) { DealData(const_cast<uint8_t *>(frame)); });
+    DeviceFrame::extract(m_receiveBuffer,
+                         [this](const uint8_t *frame) { DealData(const_cast<uint8_t *>(frame)); });
 }
 
-void usbReceiveThread::RequestDeviceSystemData()
-{
-    uint8_t frame[9] = {DeviceFrame::Header1, DeviceFrame::Header2, 0x03, 0x00, CmdRequestSystemData, 0x00, 0x00};
+void usbReceiveThread::RequestDeviceSystemData() {
+    uint8_t frame[9] = {
+        DeviceFrame::Header1, DeviceFrame::Header2, 0x03, 0x00, CmdRequestSystemData, 0x00, 0x00};
     SendHidCmd(frame, 500);
 }
 
-void usbReceiveThread::RequestAllPresetData()
-{
+void usbReceiveThread::RequestAllPresetData() {
     uint8_t frame[7] = {DeviceFrame::Header1, DeviceFrame::Header2, 0x01, 0x00, CmdRequestAllPresets};
     SendHidCmd(frame, 500);
 }

@@ -3,8 +3,7 @@
 #include "mainwindow.h"
 #include "singleinstance.h"
 
-int main(int argc, char *argv[])
-{
+int main(int argc, char *argv[]) {
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QApplication app(argc, argv); // the updater's argument (the unit's address) is not read
     SingleInstance instance(QStringLiteral("Brisko SELKA Edit"));

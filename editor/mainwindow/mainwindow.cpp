@@ -11,21 +11,21 @@
 
 QString User_wav_name[100];
 QString User_wav_path[100];
+// Call point: filled with the empty preset by its initialiser, before main runs.
+KRPresetAppDataDef2 Preset_init{};
 
 std::atomic<bool> g_closeConfirmed{false};
 std::atomic<bool> g_homePageRequested{false};
 std::atomic<bool> g_shadowCreated{false};
 
-MainWindow::~MainWindow()
-{
+MainWindow::~MainWindow() {
     // The workers and the link stop before the link object and the thread objects go.
     DeviceDisconnect(false);
     delete m_backup; // its thread has stopped
     delete ui;
 }
 
-void MainWindow::shadow_use(int mode)
-{
+void MainWindow::shadow_use(int mode) {
     if (mode == 1) {
         // A message shown while another is up gets a fresh overlay; a hidden one is never
         // shown again, so it goes.
@@ -46,14 +46,14 @@ void MainWindow::shadow_use(int mode)
     }
 }
 
-void MainWindow::closeEvent(QCloseEvent *event)
-{
+void MainWindow::closeEvent(QCloseEvent *event) {
     if (g_closeConfirmed) {
         event->accept();
         return;
     }
     shadow_use(1);
-    const int answer = MyMessageBox::showMessageBox(tr("PROMPT"), tr("App will exit"), this, MyMessageBox::YesNo);
+    const int answer =
+        MyMessageBox::showMessageBox(tr("PROMPT"), tr("App will exit"), this, MyMessageBox::YesNo);
     if (answer == MyMessageBox::Yes) {
         g_closeConfirmed = true;
         event->accept();

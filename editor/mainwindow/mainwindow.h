@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <atomic>
 
+#include "globaldata.h"
 #include "mylibusb.h"
 
 class Ui_MainWindow;
@@ -20,6 +21,8 @@ class QCloseEvent;
 // Files of the computer preset list, by row.
 extern QString User_wav_name[100];
 extern QString User_wav_path[100];
+// The empty preset that Clear copies into a slot.
+extern KRPresetAppDataDef2 Preset_init;
 
 // The application font: the resource font, or "宋体" when it cannot be loaded; 10 points.
 QFont getDefultFont();

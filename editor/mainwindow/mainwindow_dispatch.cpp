@@ -1,4 +1,6 @@
 #include "mainwindow.h"
 
 // The window's reaction to each report of the unit comes here.
-void MainWindow::readData(int cmd) { Q_UNUSED(cmd); }
+void MainWindow::readData(int cmd) {
+    Q_UNUSED(cmd);
+}

@@ -22,8 +22,7 @@
 #include "usbsendthread.h"
 #include "xmlanalysis.h"
 
-QFont getDefultFont()
-{
+QFont getDefultFont() {
     QString family = QString::fromUtf8("宋体");
     const int id = QFontDatabase::addApplicationFont(":/Fonts/Fonts/Helvetica.ttf");
     if (id >= 0) {
@@ -34,8 +33,7 @@ QFont getDefultFont()
     return QFont(family, 10);
 }
 
-MainWindow::MainWindow(QWidget *parent) : QWidget(parent), ui(new Ui_MainWindow)
-{
+MainWindow::MainWindow(QWidget *parent) : QWidget(parent), ui(new Ui_MainWindow) {
     ui->setupUi(this);
     setMinimumSize(1280, 720);
     setMaximumSize(1280, 720);
@@ -75,8 +73,7 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent), ui(new Ui_MainWindow)
     // connected to Read_data_single2.
 }
 
-bool MainWindow::USBInit()
-{
+bool MainWindow::USBInit() {
     if (m_usb.Open(0x0483, 0x5706, 200, nullptr, false) != 1)
         return false;
 
@@ -90,7 +87,8 @@ bool MainWindow::USBInit()
     connect(this, &MainWindow::StartReadThread, m_receive, &usbReceiveThread::ReadThread);
     connect(m_receive, &usbReceiveThread::sigRecvDevVersion, this, &MainWindow::slotRecvDevVersion,
             Qt::QueuedConnection);
-    connect(m_receive, &usbReceiveThread::mac_update_ui, this, &MainWindow::mac_update_ui, Qt::QueuedConnection);
+    connect(m_receive, &usbReceiveThread::mac_update_ui, this, &MainWindow::mac_update_ui,
+            Qt::QueuedConnection);
 
     m_send = new usbSendThread(m_receive, this);
     // Call point: m_send's sendImputPresetProgress() connected to slotImputPresetProgress().
@@ -109,16 +107,14 @@ bool MainWindow::USBInit()
     return true;
 }
 
-QStringList MainWindow::getQssFiles()
-{
-    return {":/qss/qss/mainwindow.qss", ":/qss/qss/title.qss",      ":/qss/qss/presetList.qss",
-            ":/qss/qss/chain.qss",      ":/qss/qss/paraTop.qss",    ":/qss/qss/paraSetting.qss",
-            ":/qss/qss/loading.qss",    ":/qss/qss/ctrldlg.qss",    ":/qss/qss/exp.qss",
+QStringList MainWindow::getQssFiles() {
+    return {":/qss/qss/mainwindow.qss", ":/qss/qss/title.qss",        ":/qss/qss/presetList.qss",
+            ":/qss/qss/chain.qss",      ":/qss/qss/paraTop.qss",      ":/qss/qss/paraSetting.qss",
+            ":/qss/qss/loading.qss",    ":/qss/qss/ctrldlg.qss",      ":/qss/qss/exp.qss",
             ":/qss/qss/menu.qss",       ":/qss/qss/mymessagebox.qss", ":/qss/qss/navigationBar.qss"};
 }
 
-void MainWindow::qssInit()
-{
+void MainWindow::qssInit() {
     CommonHelper::loadQss(getQssFiles());
     // Ctrl+L applies edited sheets again at run time.
     auto *reload = new QShortcut(QKeySequence(Qt::CTRL + Qt::Key_L), this);
@@ -126,8 +122,7 @@ void MainWindow::qssInit()
     connect(reload, &QShortcut::activated, this, [this]() { CommonHelper::loadQss(getQssFiles()); });
 }
 
-void MainWindow::dataInit()
-{
+void MainWindow::dataInit() {
     Config *config = Singleton<Config>::getInstance();
     const QString paraColor = config->getColor("paraColor", "#63E38C");
     m_presetListSelectColor = config->getColor("presetListSelectColor", "#CCCCCC");
@@ -142,8 +137,7 @@ void MainWindow::dataInit()
     }
 }
 
-void MainWindow::signalsInit()
-{
+void MainWindow::signalsInit() {
     // The report receiver is connected before the first request leaves, so no answer is missed.
     connect(m_receive, &usbReceiveThread::SendDataToUi, this, &MainWindow::readData);
     m_receive->RequestDeviceSystemData();
@@ -151,16 +145,14 @@ void MainWindow::signalsInit()
     // Call point: sig_getGlobalData() connected to slotGetGlobalData().
 }
 
-void MainWindow::popupInit()
-{
+void MainWindow::popupInit() {
     // Call point: the page connections: Exp::expValueChanged -> expValueChanged (direct),
     // flushExp -> Exp::flushList, clearExpData -> Exp::clearData, CCtrlDlg::valueChanged ->
     // ctrltapValueChanged, Menu::valueChanged -> sysValueChanged, Menu::backupClicked ->
     // backupClicked, Menu::resetClicked -> resetClicked.
 }
 
-void MainWindow::stopWorkers()
-{
+void MainWindow::stopWorkers() {
     // The send thread first: it writes through the receive object and the link.
     if (m_send && m_send->isRunning()) {
         m_send->setThreadFlags(false);
@@ -186,47 +178,45 @@ void MainWindow::stopWorkers()
     }
 }
 
-void MainWindow::DeviceDisconnect(bool Dis)
-{
+void MainWindow::DeviceDisconnect(bool Dis) {
     stopWorkers();
     if (Dis) {
         shadow_use(1);
-        MyMessageBox::showMessageBox(tr("Error"), tr("The device is disconnected"), this, MyMessageBox::NoButton);
+        MyMessageBox::showMessageBox(tr("Error"), tr("The device is disconnected"), this,
+                                     MyMessageBox::NoButton);
         shadow_use(0);
     }
     QCoreApplication::exit(0);
 }
 
-void MainWindow::slotRecvDevVersion(int connect)
-{
+void MainWindow::slotRecvDevVersion(int connect) {
     if (connect == 0) {
         qDebug() << "版本相同";
         return;
     }
     shadow_use(1);
-    MyMessageBox::showMessageBox(tr("Error"), tr("The software version does not match the firmware of your device."),
-                                 this, MyMessageBox::Ok);
+    MyMessageBox::showMessageBox(tr("Error"),
+                                 tr("The software version does not match the firmware of your device."), this,
+                                 MyMessageBox::Ok);
     // Ends at once, but only after the workers have let go of the link.
     stopWorkers();
     std::exit(0);
 }
 
-void MainWindow::mac_update_ui(int a)
-{
+void MainWindow::mac_update_ui(int a) {
     Q_UNUSED(a);
     if (g_homePageRequested.exchange(true))
         return;
     // Call point: showPopup(0) and m_cGlobalDataFunPro.SetCurrentDisplayUI(0, m_openModule + 1).
 }
 
-void MainWindow::slotRecallFinish()
-{
+void MainWindow::slotRecallFinish() {
     // Call point: m_loadingWidget->hide().
     Queue::EnQueue(&cmdQueue, CmdRestoreEnd);
     shadow_use(1);
     stopWorkers();
-    MyMessageBox::showMessageBox(tr("Prompt"), tr("The restore was successful and is about to restart."), this,
-                                 MyMessageBox::NoButton);
+    MyMessageBox::showMessageBox(tr("Prompt"), tr("The restore was successful and is about to restart."),
+                                 this, MyMessageBox::NoButton);
     QCoreApplication::exit(0);
     shadow_use(0);
 }

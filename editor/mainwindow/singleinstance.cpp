@@ -1,8 +1,8 @@
 #include "singleinstance.h"
 
 #include <QCryptographicHash>
-#include <QDebug>
 #include <QDeadlineTimer>
+#include <QDebug>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -11,8 +11,8 @@
 #include <QWidget>
 #include <unistd.h>
 
-SingleInstance::SingleInstance(const QString &appId, QObject *parent) : QObject(parent), m_base(basePath(appId))
-{
+SingleInstance::SingleInstance(const QString &appId, QObject *parent)
+    : QObject(parent), m_base(basePath(appId)) {
     m_lock = std::make_unique<QLockFile>(m_base + QStringLiteral(".lock"));
     // Only a dead owner makes the lock stale, never its age: an editor may run for days.
     m_lock->setStaleLockTime(0);
@@ -29,27 +29,25 @@ SingleInstance::SingleInstance(const QString &appId, QObject *parent) : QObject(
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
 }
 
-SingleInstance::~SingleInstance()
-{
+SingleInstance::~SingleInstance() {
     if (m_server)
         m_server->close();
     if (m_lock && m_primary)
         m_lock->unlock();
 }
 
-QString SingleInstance::basePath(const QString &appId)
-{
+QString SingleInstance::basePath(const QString &appId) {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (dir.isEmpty())
         dir = QDir::tempPath();
     // Per user: the runtime folder already is, the temporary folder may be shared.
     const QByteArray key = appId.toUtf8() + '-' + QByteArray::number(qulonglong(getuid()));
-    const QString hash = QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(16));
+    const QString hash =
+        QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(16));
     return QDir(dir).filePath(QStringLiteral("editor-instance-") + hash);
 }
 
-bool SingleInstance::sendMessage(const QString &message, int timeoutMs)
-{
+bool SingleInstance::sendMessage(const QString &message, int timeoutMs) {
     if (m_primary)
         return false;
     const QDeadlineTimer deadline(timeoutMs);
@@ -73,14 +71,12 @@ bool SingleInstance::sendMessage(const QString &message, int timeoutMs)
     return true;
 }
 
-void SingleInstance::setActivationWindow(QWidget *window, bool activateOnMessage)
-{
+void SingleInstance::setActivationWindow(QWidget *window, bool activateOnMessage) {
     m_window = window;
     m_activateOnMessage = activateOnMessage;
 }
 
-void SingleInstance::activateWindow()
-{
+void SingleInstance::activateWindow() {
     if (!m_window)
         return;
     m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
@@ -89,8 +85,7 @@ void SingleInstance::activateWindow()
     m_window->show();
 }
 
-void SingleInstance::onNewConnection()
-{
+void SingleInstance::onNewConnection() {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
         // The whole message has arrived when the sender hangs up.
         connect(socket, &QLocalSocket::disconnected, this, [this, socket]() {

@@ -8,8 +8,7 @@
 // names the window, sizes it and wires the slots named after child objects.
 class Ui_MainWindow {
 public:
-    void setupUi(QWidget *MainWindow)
-    {
+    void setupUi(QWidget *MainWindow) {
         if (MainWindow->objectName().isEmpty())
             MainWindow->setObjectName(QString::fromUtf8("MainWindow"));
         MainWindow->resize(1280, 720);
@@ -17,8 +16,7 @@ public:
         QMetaObject::connectSlotsByName(MainWindow);
     }
 
-    void retranslateUi(QWidget *MainWindow)
-    {
+    void retranslateUi(QWidget *MainWindow) {
         MainWindow->setWindowTitle(QCoreApplication::translate("MainWindow", "Zenvo Kap Pro", nullptr));
     }
 };

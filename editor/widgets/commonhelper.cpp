@@ -9,8 +9,7 @@
 #include <QUrl>
 #include <QWidget>
 
-void CommonHelper::loadQss(const QStringList &paths)
-{
+void CommonHelper::loadQss(const QStringList &paths) {
     QString sheet;
     for (const QString &path : paths) {
         QFile file(path);
@@ -27,15 +26,13 @@ void CommonHelper::loadQss(const QStringList &paths)
         qApp->setStyleSheet(sheet);
 }
 
-void CommonHelper::openLocalDir(const QString &path)
-{
+void CommonHelper::openLocalDir(const QString &path) {
     if (!QDir(path).exists())
         QDir().mkdir(path);
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-void CommonHelper::setWidgetProperty(QWidget *widget, const QString &name, const QVariant &value)
-{
+void CommonHelper::setWidgetProperty(QWidget *widget, const QString &name, const QVariant &value) {
     if (!widget || name.isEmpty())
         return;
     widget->setProperty(name.toUtf8().constData(), value);
@@ -44,8 +41,7 @@ void CommonHelper::setWidgetProperty(QWidget *widget, const QString &name, const
     widget->update();
 }
 
-void CommonHelper::cleanLayout(QLayout *layout, bool deleteWidgets)
-{
+void CommonHelper::cleanLayout(QLayout *layout, bool deleteWidgets) {
     if (!layout)
         return;
     // Items without a widget (spacers, nested layouts) are taken out and deleted too,

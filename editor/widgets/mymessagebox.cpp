@@ -11,8 +11,7 @@
 #include <vector>
 
 MyMessageBox::MyMessageBox(const QString &title, const QString &text, QWidget *parent, StandardButton buttons)
-    : QDialog(parent)
-{
+    : QDialog(parent) {
     resize(520, 242);
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -52,8 +51,7 @@ MyMessageBox::MyMessageBox(const QString &title, const QString &text, QWidget *p
     column->addLayout(getButtonLayout(buttons));
 }
 
-QLayout *MyMessageBox::getButtonLayout(StandardButton buttons)
-{
+QLayout *MyMessageBox::getButtonLayout(StandardButton buttons) {
     std::vector<std::pair<QString, int>> list;
     switch (buttons) {
     case NoButton:
@@ -86,8 +84,8 @@ QLayout *MyMessageBox::getButtonLayout(StandardButton buttons)
     return row;
 }
 
-int MyMessageBox::showMessageBox(const QString &title, const QString &text, QWidget *parent, StandardButton buttons)
-{
+int MyMessageBox::showMessageBox(const QString &title, const QString &text, QWidget *parent,
+                                 StandardButton buttons) {
     auto *box = new MyMessageBox(title, text, parent, buttons);
     if (buttons == NoButton) {
         // Bound to the box: a box already closed (Escape) takes its timer with it.

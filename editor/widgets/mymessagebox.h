@@ -23,7 +23,8 @@ public:
 
     // Shows the box modally; returns the code of the clicked button, or 0 when the box was
     // closed otherwise (its own time-out, Escape).
-    static int showMessageBox(const QString &title, const QString &text, QWidget *parent, StandardButton buttons);
+    static int showMessageBox(const QString &title, const QString &text, QWidget *parent,
+                              StandardButton buttons);
 
 private:
     QLayout *getButtonLayout(StandardButton buttons);

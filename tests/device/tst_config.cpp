@@ -11,8 +11,7 @@
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &content)
-{
+void writeFile(const QString &path, const QByteArray &content) {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(content);
@@ -23,8 +22,7 @@ void writeFile(const QString &path, const QByteArray &content)
 class tst_Config : public QObject {
     Q_OBJECT
 private slots:
-    void defaultsWithoutFile()
-    {
+    void defaultsWithoutFile() {
         QTemporaryDir dir;
         Config config(dir.path());
         QCOMPARE(config.getColor("paraColor", "#63E38C"), QString("#63E38C"));
@@ -33,8 +31,7 @@ private slots:
         QCOMPARE(Config::settingsPath(dir.path()), dir.filePath("Config.ini"));
     }
 
-    void colourRule_data()
-    {
+    void colourRule_data() {
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<QString>("expected");
         QTest::newRow("colour name") << QByteArray("paraColor=red") << "red";
@@ -44,8 +41,7 @@ private slots:
         QTest::newRow("key absent") << QByteArray("other=1") << "#63E38C";
     }
 
-    void colourRule()
-    {
+    void colourRule() {
         QFETCH(QByteArray, line);
         QFETCH(QString, expected);
         QTemporaryDir dir;
@@ -55,16 +51,14 @@ private slots:
     }
 
     // Either spelling of the file name is the one settings file of the folder.
-    void oneFileWhateverTheCase_data()
-    {
+    void oneFileWhateverTheCase_data() {
         QTest::addColumn<QString>("name");
         QTest::newRow("Config.ini") << "Config.ini";
         QTest::newRow("config.ini") << "config.ini";
         QTest::newRow("CONFIG.INI") << "CONFIG.INI";
     }
 
-    void oneFileWhateverTheCase()
-    {
+    void oneFileWhateverTheCase() {
         QFETCH(QString, name);
         QTemporaryDir dir;
         writeFile(dir.filePath(name), "[Device]\nName=Other Name\nAppVersion=V2.3.4\n");
@@ -74,8 +68,7 @@ private slots:
         QCOMPARE(Config::settingsPath(dir.path()), dir.filePath(name));
     }
 
-    void appVersionIsReadAnew()
-    {
+    void appVersionIsReadAnew() {
         QTemporaryDir dir;
         writeFile(dir.filePath("config.ini"), "[Device]\nAppVersion=B1.2.0\n");
         QCOMPARE(Config::readAppVersion(dir.path()), QString("B1.2.0"));
@@ -83,8 +76,7 @@ private slots:
         QCOMPARE(Config::readAppVersion(dir.path()), QString("B1.30.0"));
     }
 
-    void eightThreadsGetOneInstance()
-    {
+    void eightThreadsGetOneInstance() {
         std::atomic<int> ready{0};
         std::vector<Config *> seen(8, nullptr);
         std::vector<QThread *> threads;

@@ -10,13 +10,14 @@
 
 namespace {
 
-QByteArray frame(uint8_t cmd, const QByteArray &payload)
-{
+QByteArray frame(uint8_t cmd, const QByteArray &payload) {
     const vu::Bytes f = vu::makeFrame(cmd, vu::Bytes(payload.begin(), payload.end()));
     return QByteArray(reinterpret_cast<const char *>(f.data()), int(f.size()));
 }
 
-QByteArray hex(const char *text) { return QByteArray::fromHex(text); }
+QByteArray hex(const char *text) {
+    return QByteArray::fromHex(text);
+}
 
 } // namespace
 
@@ -25,14 +26,13 @@ using Frames = QList<QByteArray>;
 class tst_DeviceFrame : public QObject {
     Q_OBJECT
 private slots:
-    void crcCheckValue()
-    {
+    void crcCheckValue() {
         const QByteArray text("123456789");
-        QCOMPARE(DeviceFrame::crc16(reinterpret_cast<const uint8_t *>(text.constData()), text.size()), uint16_t(0xCE3C));
+        QCOMPARE(DeviceFrame::crc16(reinterpret_cast<const uint8_t *>(text.constData()), text.size()),
+                 uint16_t(0xCE3C));
     }
 
-    void completeMatchesReference()
-    {
+    void completeMatchesReference() {
         uint8_t buf[16] = {0xAA, 0x55, 0x04, 0x00, 0x42, 0x01, 0x02, 0x03};
         DeviceFrame::complete(buf);
         const QByteArray expected = frame(0x42, hex("010203"));
@@ -40,8 +40,7 @@ private slots:
     }
 
     // Each row: the data of consecutive input reports; the frames applied, in order.
-    void extract_data()
-    {
+    void extract_data() {
         QTest::addColumn<Frames>("reports");
         QTest::addColumn<Frames>("applied");
         QTest::addColumn<int>("left"); // bytes still waiting afterwards
@@ -61,17 +60,17 @@ private slots:
         QTest::newRow("three frames in one report") << Frames{a + b + c} << Frames{a, b, c} << 0;
         QByteArray flipped = a;
         flipped[6] = char(flipped[6] ^ 0x08);
-        QTest::newRow("flipped bit dropped, good frame behind applied") << Frames{flipped + b} << Frames{b} << 0;
-        QTest::newRow("zero padding discarded") << Frames{a + QByteArray(63 - a.size(), '\0')} << Frames{a} << 0;
+        QTest::newRow("flipped bit dropped, good frame behind applied")
+            << Frames{flipped + b} << Frames{b} << 0;
+        QTest::newRow("zero padding discarded")
+            << Frames{a + QByteArray(63 - a.size(), '\0')} << Frames{a} << 0;
         QTest::newRow("bytes before the header") << Frames{hex("0102AA03") + a} << Frames{a} << 0;
-        QTest::newRow("largest frame over nine reports")
-            << [&] {
-                   Frames parts;
-                   for (int i = 0; i < big.size(); i += 63)
-                       parts << big.mid(i, 63);
-                   return parts;
-               }()
-            << Frames{big} << 0;
+        QTest::newRow("largest frame over nine reports") << [&] {
+            Frames parts;
+            for (int i = 0; i < big.size(); i += 63)
+                parts << big.mid(i, 63);
+            return parts;
+        }() << Frames{big} << 0;
         // AA 55 FF FF would wait for 65,541 bytes; as a false header it costs only itself.
         QTest::newRow("false header with a huge length skipped")
             << Frames{hex("AA55FFFF") + a} << Frames{a} << 0;
@@ -84,8 +83,7 @@ private slots:
             << Frames{hex("AA551000") + a + QByteArray(20, '\0')} << Frames{a} << 0;
     }
 
-    void extract()
-    {
+    void extract() {
         QFETCH(Frames, reports);
         QFETCH(Frames, applied);
         QFETCH(int, left);
@@ -94,7 +92,8 @@ private slots:
         for (const QByteArray &r : reports) {
             buffer.append(r);
             DeviceFrame::extract(buffer, [&](const uint8_t *f) {
-                got << QByteArray(reinterpret_cast<const char *>(f), DeviceFrame::length(f) + DeviceFrame::Overhead);
+                got << QByteArray(reinterpret_cast<const char *>(f),
+                                  DeviceFrame::length(f) + DeviceFrame::Overhead);
             });
         }
         QCOMPARE(got, applied);
@@ -102,8 +101,7 @@ private slots:
     }
 
     // Byte 0 of a HID report is no frame data; other kinds of link read nothing.
-    void analysisDataByKind_data()
-    {
+    void analysisDataByKind_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("count");
         QTest::newRow("HID kind 5") << int(DEVICE_TYPE_5) << 2;
@@ -111,8 +109,7 @@ private slots:
         QTest::newRow("unknown kind") << 9 << 0;
     }
 
-    void analysisDataByKind()
-    {
+    void analysisDataByKind() {
         QFETCH(int, kind);
         QFETCH(int, count);
         MyLibusb link;
@@ -134,8 +131,7 @@ private slots:
         QCOMPARE(spy.count(), count);
     }
 
-    void startupRequestsOnTheWire()
-    {
+    void startupRequestsOnTheWire() {
         vu::reset();
         auto unit = vu::attach({0x0483, 0x5706, 200, vu::Transport::Hid});
         MyLibusb link;
@@ -152,8 +148,7 @@ private slots:
     }
 
     // A lost unit ends the read loop with one DeviceDisconnect(true) and no further read.
-    void readErrorStopsTheLoop()
-    {
+    void readErrorStopsTheLoop() {
         vu::reset();
         auto unit = vu::attach({0x0483, 0x5706, 200, vu::Transport::Hid});
         MyLibusb link;

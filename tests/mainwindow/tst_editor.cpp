@@ -15,7 +15,9 @@ namespace {
 const QString EditorTitle = "Zenvo Kap Pro";
 const QSize MessageBoxSize(520, 242);
 
-QString buildPath(const QString &rel) { return QDir(TEST_BUILD_DIR).filePath(rel); }
+QString buildPath(const QString &rel) {
+    return QDir(TEST_BUILD_DIR).filePath(rel);
+}
 
 } // namespace
 
@@ -28,8 +30,7 @@ private:
     int m_started = 0;
 
     // An editor process on the private display with the given virtual unit scenario.
-    std::unique_ptr<QProcess> startEditor(const QByteArray &scenario)
-    {
+    std::unique_ptr<QProcess> startEditor(const QByteArray &scenario) {
         const QString path = m_runtime.filePath(QString("scenario-%1.ini").arg(++m_started));
         QFile f(path);
         f.open(QIODevice::WriteOnly);
@@ -57,15 +58,13 @@ private:
 
     QString logPath(int editor) const { return m_runtime.filePath(QString("editor-%1.log").arg(editor)); }
 
-    static QByteArray unitScenario(const QByteArray &extra = QByteArray())
-    {
+    static QByteArray unitScenario(const QByteArray &extra = QByteArray()) {
         return "[unit]\nvid = 0x0483\npid = 0x5706\nrelease = 200\ntransport = hid\nrole = app\n" + extra;
     }
 
     void shoot(const QString &name) { m_x->screenshot(QDir(m_shots).filePath(name + ".png")); }
 
-    static void finish(QProcess *p)
-    {
+    static void finish(QProcess *p) {
         if (p->state() != QProcess::NotRunning) {
             p->kill();
             p->waitForFinished(5000);
@@ -73,23 +72,22 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         if (!QFile::exists(buildPath("bin/Zenvo Kap Pro")) ||
             !QFile::exists(buildPath("virtualunit/libvirtualunit-preload.so")))
             QSKIP("the editor or the preload library is not built");
         m_x = std::make_unique<XDisplay>();
         if (!m_x->isValid())
             QSKIP("no X server (Xvfb) to run the editor on");
-        QFile::setPermissions(m_runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(m_runtime.path(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         m_shots = buildPath("screenshots");
         QDir().mkpath(m_shots);
     }
 
     void cleanupTestCase() { m_x.reset(); }
 
-    void noUnitWarnsAndEnds()
-    {
+    void noUnitWarnsAndEnds() {
         auto editor = startEditor("# no unit on the bus\n[bus]\nlist_fails = false\n");
         const auto box = m_x->waitForWindow("Error", {}, 15000);
         QVERIFY2(box.id, "the warning did not appear");
@@ -101,8 +99,7 @@ private slots:
         QCOMPARE(editor->exitCode(), 0);
     }
 
-    void closeAsksFirst()
-    {
+    void closeAsksFirst() {
         auto editor = startEditor(unitScenario());
         const auto window = m_x->waitForWindow(EditorTitle, {}, 15000);
         QVERIFY2(window.id, "the window did not appear");
@@ -131,8 +128,7 @@ private slots:
         finish(editor.get());
     }
 
-    void secondStartRaisesTheFirst()
-    {
+    void secondStartRaisesTheFirst() {
         auto first = startEditor(unitScenario());
         QVERIFY(m_x->waitForWindow(EditorTitle, {}, 15000).id);
         auto second = startEditor(unitScenario());
@@ -155,8 +151,7 @@ private slots:
     }
 
     // The unit answers nothing and its fourth read fails: the notice shows for a second, then the end.
-    void unitLostEndsTheEditor()
-    {
+    void unitLostEndsTheEditor() {
         auto editor = startEditor(unitScenario("no_reply = true\nread_error_after = 4\n"));
         QVERIFY(m_x->waitForWindow(EditorTitle, {}, 15000).id);
         const auto notice = m_x->waitForWindow({}, MessageBoxSize, 15000);

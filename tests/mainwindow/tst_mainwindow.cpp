@@ -14,8 +14,7 @@
 
 namespace {
 
-void whenShown(std::function<void(QWidget *)> action)
-{
+void whenShown(std::function<void(QWidget *)> action) {
     auto *poll = new QTimer;
     QObject::connect(poll, &QTimer::timeout, poll, [poll, action]() {
         QWidget *box = QApplication::activeModalWidget();
@@ -28,8 +27,7 @@ void whenShown(std::function<void(QWidget *)> action)
     poll->start(10);
 }
 
-void clickButton(QWidget *box, const QString &text)
-{
+void clickButton(QWidget *box, const QString &text) {
     for (QPushButton *b : box->findChildren<QPushButton *>()) {
         if (b->text().remove('&') == text) {
             b->click();
@@ -46,8 +44,7 @@ void clickButton(QWidget *box, const QString &text)
 class RecordingFirmware : public vu::Firmware {
 public:
     std::function<void()> onFirst;
-    void onFrame(vu::Unit &, const vu::Bytes &) override
-    {
+    void onFrame(vu::Unit &, const vu::Bytes &) override {
         if (onFirst) {
             onFirst();
             onFirst = nullptr;
@@ -59,8 +56,7 @@ class tst_MainWindow : public QObject {
     Q_OBJECT
 private slots:
     void init() { vu::reset(); }
-    void cleanup()
-    {
+    void cleanup() {
         vu::reset();
         // A destroyed window ends the event loop (it may be the last thing the editor does);
         // with no loop running here that leaves every later loop ending at once. A short run
@@ -69,8 +65,7 @@ private slots:
         qApp->exec();
     }
 
-    void startupRequestsInOrder()
-    {
+    void startupRequestsInOrder() {
         auto fw = std::make_shared<RecordingFirmware>();
         auto unit = vu::attach({0x0483, 0x5706, 200, vu::Transport::Hid}, fw);
         bool listening = false;
@@ -82,9 +77,11 @@ private slots:
                 if (auto *candidate = qobject_cast<MainWindow *>(w))
                     mw = candidate;
             if (mw && mw->m_receive) {
-                listening = QObject::disconnect(mw->m_receive, &usbReceiveThread::SendDataToUi, mw, &MainWindow::readData);
+                listening = QObject::disconnect(mw->m_receive, &usbReceiveThread::SendDataToUi, mw,
+                                                &MainWindow::readData);
                 if (listening)
-                    QObject::connect(mw->m_receive, &usbReceiveThread::SendDataToUi, mw, &MainWindow::readData);
+                    QObject::connect(mw->m_receive, &usbReceiveThread::SendDataToUi, mw,
+                                     &MainWindow::readData);
             }
         };
         auto *window = new MainWindow;
@@ -102,8 +99,7 @@ private slots:
         delete window; // stops the worker and closes the link
     }
 
-    void noUnitShowsTheWarning()
-    {
+    void noUnitShowsTheWarning() {
         QString title, text;
         whenShown([&](QWidget *w) {
             auto *box = qobject_cast<QMessageBox *>(w);
@@ -118,8 +114,7 @@ private slots:
         QVERIFY(!window.m_receiveWorker.isRunning());
     }
 
-    void closeQuestion()
-    {
+    void closeQuestion() {
         vu::attach({0x0483, 0x5706, 200, vu::Transport::Hid}, std::make_shared<RecordingFirmware>());
         MainWindow window;
         window.show();
@@ -144,8 +139,7 @@ private slots:
         QVERIFY(window.close());
     }
 
-    void overlayCoversTheWindow()
-    {
+    void overlayCoversTheWindow() {
         MainWindow *window = nullptr;
         whenShown([](QWidget *box) { clickButton(box, "OK"); }); // no unit: dismiss the warning
         window = new MainWindow;

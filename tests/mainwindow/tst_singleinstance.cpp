@@ -16,17 +16,16 @@ private:
     QTemporaryDir m_runtime;
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         // A runtime folder of this test's own, so it runs beside any other editor.
         QVERIFY(m_runtime.isValid());
-        QFile::setPermissions(m_runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(m_runtime.path(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", m_runtime.path().toUtf8());
         QVERIFY(SingleInstance::basePath("x").startsWith(m_runtime.path()));
     }
 
-    void secondStartRaisesTheFirst()
-    {
+    void secondStartRaisesTheFirst() {
         SingleInstance first("Brisko SELKA Edit");
         QVERIFY(!first.isRunning());
         QWidget window;
@@ -43,23 +42,20 @@ private slots:
         QVERIFY(window.isVisible());
     }
 
-    void otherIdsDoNotMeet()
-    {
+    void otherIdsDoNotMeet() {
         SingleInstance a("Brisko SELKA Edit");
         SingleInstance b("Another Program");
         QVERIFY(!a.isRunning());
         QVERIFY(!b.isRunning());
     }
 
-    void freedWhenTheFirstEnds()
-    {
+    void freedWhenTheFirstEnds() {
         { SingleInstance first("Brisko SELKA Edit"); }
         SingleInstance again("Brisko SELKA Edit");
         QVERIFY(!again.isRunning());
     }
 
-    void staleLockOfCrashedEditor()
-    {
+    void staleLockOfCrashedEditor() {
         const QString lockPath = SingleInstance::basePath("Brisko SELKA Edit") + ".lock";
         const pid_t child = fork();
         if (child == 0) {
@@ -74,8 +70,7 @@ private slots:
         QVERIFY(!next.isRunning());
     }
 
-    void messageToNobodyTimesOut()
-    {
+    void messageToNobodyTimesOut() {
         // A lock held by a live process that never listens: the send gives up in time.
         const QString lockPath = SingleInstance::basePath("Brisko SELKA Edit") + ".lock";
         QLockFile held(lockPath);

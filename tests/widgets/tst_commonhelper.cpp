@@ -11,8 +11,7 @@
 class tst_CommonHelper : public QObject {
     Q_OBJECT
 private slots:
-    void loadQss_data()
-    {
+    void loadQss_data() {
         QTest::addColumn<QStringList>("files"); // "" stands for a path that cannot be read
         QTest::addColumn<QString>("expected");
         QTest::newRow("one readable") << QStringList{"QLabel{color:red;}"} << "QLabel{color:red;}\n";
@@ -21,8 +20,7 @@ private slots:
         QTest::newRow("only unreadable keeps the sheet") << QStringList{"", ""} << "Previous{}";
     }
 
-    void loadQss()
-    {
+    void loadQss() {
         QFETCH(QStringList, files);
         QFETCH(QString, expected);
         QTemporaryDir dir;
@@ -42,8 +40,7 @@ private slots:
         qApp->setStyleSheet(QString());
     }
 
-    void loadQssStopsAtNul()
-    {
+    void loadQssStopsAtNul() {
         QTemporaryDir dir;
         QFile f(dir.filePath("nul.qss"));
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -54,8 +51,7 @@ private slots:
         qApp->setStyleSheet(QString());
     }
 
-    void setWidgetPropertyAppliesSelector()
-    {
+    void setWidgetPropertyAppliesSelector() {
         QPushButton button;
         button.setObjectName("chainButton");
         button.setStyleSheet("QPushButton#chainButton[isSelected=true]{color:#63E38C;}"
@@ -72,15 +68,13 @@ private slots:
         QCOMPARE(button.property("isSelected").toBool(), true);
     }
 
-    void cleanLayout_data()
-    {
+    void cleanLayout_data() {
         QTest::addColumn<bool>("deleteWidgets");
         QTest::newRow("keep widgets") << false;
         QTest::newRow("delete widgets") << true;
     }
 
-    void cleanLayout()
-    {
+    void cleanLayout() {
         QFETCH(bool, deleteWidgets);
         QWidget row;
         auto *layout = new QHBoxLayout(&row);

@@ -11,16 +11,14 @@
 
 namespace {
 
-QList<QPushButton *> buttonsOf(QWidget *box)
-{
+QList<QPushButton *> buttonsOf(QWidget *box) {
     QList<QPushButton *> list = box->findChildren<QPushButton *>("messageBoxButton");
     std::sort(list.begin(), list.end(), [](QPushButton *a, QPushButton *b) { return a->x() < b->x(); });
     return list;
 }
 
 // Runs action on the box once it is up; the box is found as the active modal widget.
-void whenShown(std::function<void(QWidget *)> action)
-{
+void whenShown(std::function<void(QWidget *)> action) {
     auto *poll = new QTimer;
     QObject::connect(poll, &QTimer::timeout, poll, [poll, action]() {
         QWidget *box = QApplication::activeModalWidget();
@@ -38,8 +36,7 @@ void whenShown(std::function<void(QWidget *)> action)
 class tst_MyMessageBox : public QObject {
     Q_OBJECT
 private slots:
-    void buttons_data()
-    {
+    void buttons_data() {
         QTest::addColumn<int>("buttons");
         QTest::addColumn<QStringList>("texts");
         QTest::addColumn<int>("click");
@@ -53,8 +50,7 @@ private slots:
         QTest::newRow("unknown value") << 0x1234 << QStringList{"Ok"} << 0 << 0x400;
     }
 
-    void buttons()
-    {
+    void buttons() {
         QFETCH(int, buttons);
         QFETCH(QStringList, texts);
         QFETCH(int, click);
@@ -65,43 +61,43 @@ private slots:
             const QList<QPushButton *> list = buttonsOf(box);
             for (QPushButton *b : list)
                 seen << b->text();
-            titled = box->findChild<QWidget *>("messageBoxTitleLabel") && box->findChild<QWidget *>("messageBoxInfoLabel") &&
+            titled = box->findChild<QWidget *>("messageBoxTitleLabel") &&
+                     box->findChild<QWidget *>("messageBoxInfoLabel") &&
                      box->findChild<QWidget *>("messageBoxDialog");
             if (click < list.size())
                 list.at(click)->click();
         });
-        const int got = MyMessageBox::showMessageBox("Title", "Text", nullptr, MyMessageBox::StandardButton(buttons));
+        const int got =
+            MyMessageBox::showMessageBox("Title", "Text", nullptr, MyMessageBox::StandardButton(buttons));
         QCOMPARE(seen, texts);
         QVERIFY(titled);
         QCOMPARE(got, result);
     }
 
-    void escapeReturnsZero()
-    {
+    void escapeReturnsZero() {
         whenShown([](QWidget *box) { QTest::keyClick(box, Qt::Key_Escape); });
         QCOMPARE(MyMessageBox::showMessageBox("PROMPT", "App will exit", nullptr, MyMessageBox::YesNo), 0);
     }
 
-    void buttonlessBoxClosesItself()
-    {
+    void buttonlessBoxClosesItself() {
         QElapsedTimer clock;
         clock.start();
-        QCOMPARE(MyMessageBox::showMessageBox("Error", "The device is disconnected", nullptr, MyMessageBox::NoButton), 0);
+        QCOMPARE(MyMessageBox::showMessageBox("Error", "The device is disconnected", nullptr,
+                                              MyMessageBox::NoButton),
+                 0);
         const qint64 ms = clock.elapsed();
         QVERIFY2(ms >= 900 && ms < 3000, qPrintable(QString::number(ms)));
     }
 
     // Escape before the second is up: the box is gone, and its timer with it.
-    void buttonlessBoxEscapedEarly()
-    {
+    void buttonlessBoxEscapedEarly() {
         whenShown([](QWidget *box) { QTest::keyClick(box, Qt::Key_Escape); });
         QCOMPARE(MyMessageBox::showMessageBox("Error", "Text", nullptr, MyMessageBox::NoButton), 0);
         QTest::qWait(1200); // the self-close time passes with no box left
         QVERIFY(!QApplication::activeModalWidget());
     }
 
-    void boxIsDeletedAfterwards()
-    {
+    void boxIsDeletedAfterwards() {
         QWidget parent;
         whenShown([](QWidget *box) { buttonsOf(box).first()->click(); });
         MyMessageBox::showMessageBox("T", "t", &parent, MyMessageBox::Ok);

@@ -10,10 +10,11 @@
 
 namespace {
 
-Display *dpy(void *p) { return static_cast<Display *>(p); }
+Display *dpy(void *p) {
+    return static_cast<Display *>(p);
+}
 
-QString titleOf(Display *d, ::Window w)
-{
+QString titleOf(Display *d, ::Window w) {
     Atom netName = XInternAtom(d, "_NET_WM_NAME", False);
     Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
     Atom type;
@@ -21,7 +22,8 @@ QString titleOf(Display *d, ::Window w)
     unsigned long count, after;
     unsigned char *data = nullptr;
     QString title;
-    if (XGetWindowProperty(d, w, netName, 0, 1024, False, utf8, &type, &format, &count, &after, &data) == Success &&
+    if (XGetWindowProperty(d, w, netName, 0, 1024, False, utf8, &type, &format, &count, &after, &data) ==
+            Success &&
         data) {
         title = QString::fromUtf8(reinterpret_cast<char *>(data), int(count));
         XFree(data);
@@ -31,8 +33,7 @@ QString titleOf(Display *d, ::Window w)
 
 } // namespace
 
-XDisplay::XDisplay()
-{
+XDisplay::XDisplay() {
     if (QStandardPaths::findExecutable("Xvfb").isEmpty())
         return;
     m_server = std::make_unique<QProcess>();
@@ -53,8 +54,7 @@ XDisplay::XDisplay()
     m_display = XOpenDisplay(m_name.toLatin1().constData());
 }
 
-XDisplay::~XDisplay()
-{
+XDisplay::~XDisplay() {
     if (m_display)
         XCloseDisplay(dpy(m_display));
     if (m_server) {
@@ -65,8 +65,7 @@ XDisplay::~XDisplay()
     }
 }
 
-QList<XDisplay::Window> XDisplay::windows() const
-{
+QList<XDisplay::Window> XDisplay::windows() const {
     QList<Window> list;
     Display *d = dpy(m_display);
     ::Window root = DefaultRootWindow(d), rootOut, parent, *children = nullptr;
@@ -84,8 +83,7 @@ QList<XDisplay::Window> XDisplay::windows() const
     return list;
 }
 
-XDisplay::Window XDisplay::waitForWindow(const QString &title, const QSize &size, int timeoutMs) const
-{
+XDisplay::Window XDisplay::waitForWindow(const QString &title, const QSize &size, int timeoutMs) const {
     QElapsedTimer clock;
     clock.start();
     do {
@@ -98,8 +96,7 @@ XDisplay::Window XDisplay::waitForWindow(const QString &title, const QSize &size
     return {};
 }
 
-bool XDisplay::waitUntilGone(unsigned long id, int timeoutMs) const
-{
+bool XDisplay::waitUntilGone(unsigned long id, int timeoutMs) const {
     QElapsedTimer clock;
     clock.start();
     do {
@@ -113,8 +110,7 @@ bool XDisplay::waitUntilGone(unsigned long id, int timeoutMs) const
     return false;
 }
 
-void XDisplay::pressKey(unsigned long window, const char *keysym) const
-{
+void XDisplay::pressKey(unsigned long window, const char *keysym) const {
     Display *d = dpy(m_display);
     XSetInputFocus(d, window, RevertToParent, CurrentTime);
     XKeyEvent e{};
@@ -132,8 +128,7 @@ void XDisplay::pressKey(unsigned long window, const char *keysym) const
     XFlush(d);
 }
 
-void XDisplay::requestClose(unsigned long window) const
-{
+void XDisplay::requestClose(unsigned long window) const {
     Display *d = dpy(m_display);
     XEvent e{};
     e.xclient.type = ClientMessage;
@@ -146,8 +141,7 @@ void XDisplay::requestClose(unsigned long window) const
     XFlush(d);
 }
 
-bool XDisplay::screenshot(const QString &pngPath) const
-{
+bool XDisplay::screenshot(const QString &pngPath) const {
     QProcess import;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", m_name);

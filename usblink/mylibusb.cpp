@@ -34,8 +34,7 @@ constexpr uint8_t PresetInEp = 0;
 constexpr uint8_t PresetOutEp = 0;
 #endif
 
-int interfaceToClaim(const libusb_config_descriptor *config)
-{
+int interfaceToClaim(const libusb_config_descriptor *config) {
 #if MYLIBUSB_UPDATER_BUILD
     (void)config;
     return 0;
@@ -62,8 +61,7 @@ constexpr ReplyLayout HidReply{6, 38, 45, 52, 59};
 constexpr ReplyLayout BulkReply{7, 39, 46, 53, 60};
 
 // Equal as text within the field's width; a null expected name matches nothing.
-bool fieldEquals(const char *field, size_t width, const char *expected)
-{
+bool fieldEquals(const char *field, size_t width, const char *expected) {
     if (!expected)
         return false;
     const size_t n = strnlen(field, width);
@@ -72,14 +70,12 @@ bool fieldEquals(const char *field, size_t width, const char *expected)
 
 } // namespace
 
-MyLibusb::MyLibusb() : bulkInEp(PresetInEp), bulkOutEp(PresetOutEp)
-{
+MyLibusb::MyLibusb() : bulkInEp(PresetInEp), bulkOutEp(PresetOutEp) {
     usbReady = libusb_init(nullptr) == 0;
     hidReady = hid_init() == 0;
 }
 
-MyLibusb::~MyLibusb()
-{
+MyLibusb::~MyLibusb() {
     Close();
     if (usbReady)
         libusb_exit(nullptr);
@@ -87,8 +83,7 @@ MyLibusb::~MyLibusb()
         hid_exit();
 }
 
-VorelDeviceType MyLibusb::classify(uint16_t vid, uint16_t pid, uint16_t release)
-{
+VorelDeviceType MyLibusb::classify(uint16_t vid, uint16_t pid, uint16_t release) {
     if (vid != UnitVendorId)
         return DEVICE_TYPE_NONE;
     for (const TableRow &row : DeviceTable)
@@ -97,18 +92,15 @@ VorelDeviceType MyLibusb::classify(uint16_t vid, uint16_t pid, uint16_t release)
     return DEVICE_TYPE_NONE;
 }
 
-bool MyLibusb::isHidKind(uint32_t kind)
-{
+bool MyLibusb::isHidKind(uint32_t kind) {
     return kind >= 1 && kind <= 8 && kind != DEVICE_TYPE_6;
 }
 
-std::string MyLibusb::fieldText(const char *field, size_t width)
-{
+std::string MyLibusb::fieldText(const char *field, size_t width) {
     return std::string(field, strnlen(field, width));
 }
 
-int MyLibusb::Open(uint16_t vid, uint16_t pid, uint16_t release, const char *name, bool check)
-{
+int MyLibusb::Open(uint16_t vid, uint16_t pid, uint16_t release, const char *name, bool check) {
     expectedName = name;
     // Calling into a library whose init failed is undefined; nothing can be opened then.
     if (!usbReady || !hidReady)
@@ -151,8 +143,7 @@ int MyLibusb::Open(uint16_t vid, uint16_t pid, uint16_t release, const char *nam
     return result;
 }
 
-bool MyLibusb::Open(libusb_device *device, uint16_t vid, uint16_t pid)
-{
+bool MyLibusb::Open(libusb_device *device, uint16_t vid, uint16_t pid) {
     if (isHidKind(deviceType)) {
         hid_device *h = hid_open(vid, pid, nullptr);
         if (!h)
@@ -178,8 +169,8 @@ bool MyLibusb::Open(libusb_device *device, uint16_t vid, uint16_t pid)
         std::lock_guard<std::mutex> lock(writeLock);
         usbHandle = h;
     }
-    bool ok = libusb_set_configuration(h, config->bConfigurationValue) == 0
-              && config->bNumInterfaces > 0 && find_configuration(config);
+    bool ok = libusb_set_configuration(h, config->bConfigurationValue) == 0 && config->bNumInterfaces > 0 &&
+              find_configuration(config);
     libusb_free_config_descriptor(config);
     if (!ok) {
         Close();
@@ -192,13 +183,12 @@ bool MyLibusb::Open(libusb_device *device, uint16_t vid, uint16_t pid)
     return true;
 }
 
-bool MyLibusb::find_configuration(const libusb_config_descriptor *config)
-{
+bool MyLibusb::find_configuration(const libusb_config_descriptor *config) {
     const int ifnum = interfaceToClaim(config);
     if (!usbHandle || !config || ifnum >= config->bNumInterfaces)
         return false;
-    if (libusb_kernel_driver_active(usbHandle, ifnum) == 1
-        && libusb_detach_kernel_driver(usbHandle, ifnum) != 0)
+    if (libusb_kernel_driver_active(usbHandle, ifnum) == 1 &&
+        libusb_detach_kernel_driver(usbHandle, ifnum) != 0)
         return false;
     if (libusb_claim_interface(usbHandle, ifnum) != 0)
         return false;
@@ -220,13 +210,11 @@ bool MyLibusb::find_configuration(const libusb_config_descriptor *config)
     return true;
 }
 
-bool MyLibusb::writeHidReport(const uint8_t *report)
-{
+bool MyLibusb::writeHidReport(const uint8_t *report) {
     return hid_write(hidHandle, report, HidReportSize) == HidReportSize;
 }
 
-bool MyLibusb::HID_Write(const uint8_t *data, int length, int timeoutMs)
-{
+bool MyLibusb::HID_Write(const uint8_t *data, int length, int timeoutMs) {
     (void)timeoutMs; // hidapi's write blocks until the report is taken
     std::lock_guard<std::mutex> lock(writeLock);
     if (!hidHandle || length < 0 || (length > 0 && !data))
@@ -243,8 +231,7 @@ bool MyLibusb::HID_Write(const uint8_t *data, int length, int timeoutMs)
     return true;
 }
 
-int MyLibusb::HID_Read(uint8_t *buffer, int timeoutMs)
-{
+int MyLibusb::HID_Read(uint8_t *buffer, int timeoutMs) {
     hid_device *h = hidHandle;
     if (!h)
         return 0;
@@ -257,8 +244,7 @@ int MyLibusb::HID_Read(uint8_t *buffer, int timeoutMs)
 }
 
 // One 512-byte piece; a time-out that moved part of it is followed by the rest.
-bool MyLibusb::sendBulkPiece(const uint8_t *piece, int timeoutMs)
-{
+bool MyLibusb::sendBulkPiece(const uint8_t *piece, int timeoutMs) {
     int sent = 0;
     while (sent < BulkPieceSize) {
         int moved = 0;
@@ -273,8 +259,7 @@ bool MyLibusb::sendBulkPiece(const uint8_t *piece, int timeoutMs)
     return true;
 }
 
-bool MyLibusb::BULK_Write(const uint8_t *data, int length, int timeoutMs)
-{
+bool MyLibusb::BULK_Write(const uint8_t *data, int length, int timeoutMs) {
     std::lock_guard<std::mutex> lock(writeLock);
     if (!usbHandle || length < 0 || (length > 0 && !data))
         return false;
@@ -289,22 +274,20 @@ bool MyLibusb::BULK_Write(const uint8_t *data, int length, int timeoutMs)
     return true;
 }
 
-int MyLibusb::BULK_Read(uint8_t *buffer, int timeoutMs, int len)
-{
+int MyLibusb::BULK_Read(uint8_t *buffer, int timeoutMs, int len) {
     libusb_device_handle *h = usbHandle;
     if (!h)
         return -1;
     int got = 0;
-    const int rc = libusb_bulk_transfer(h, bulkInEp, buffer, len ? len : BulkPieceSize, &got,
-                                        unsigned(timeoutMs));
+    const int rc =
+        libusb_bulk_transfer(h, bulkInEp, buffer, len ? len : BulkPieceSize, &got, unsigned(timeoutMs));
     if (rc == 0 || rc == LIBUSB_ERROR_TIMEOUT)
         return got;
     Close();
     return -1;
 }
 
-bool MyLibusb::AutoWrite(const uint8_t *data, int length, int timeoutMs)
-{
+bool MyLibusb::AutoWrite(const uint8_t *data, int length, int timeoutMs) {
     if (isHidKind(deviceType))
         return HID_Write(data, length, timeoutMs);
     if (deviceType == DEVICE_TYPE_6)
@@ -312,8 +295,7 @@ bool MyLibusb::AutoWrite(const uint8_t *data, int length, int timeoutMs)
     return false;
 }
 
-int MyLibusb::AutoRead(uint8_t *buffer, int timeoutMs)
-{
+int MyLibusb::AutoRead(uint8_t *buffer, int timeoutMs) {
     if (isHidKind(deviceType))
         return HID_Read(buffer, timeoutMs);
     if (deviceType == DEVICE_TYPE_6)
@@ -321,13 +303,11 @@ int MyLibusb::AutoRead(uint8_t *buffer, int timeoutMs)
     return 0;
 }
 
-uint8_t MyLibusb::GetDeviceAddress()
-{
+uint8_t MyLibusb::GetDeviceAddress() {
     return usbDevice ? libusb_get_device_address(usbDevice) : 255;
 }
 
-void MyLibusb::Close()
-{
+void MyLibusb::Close() {
     // Under the write lock: a writer never sees a handle that is being closed.
     std::lock_guard<std::mutex> lock(writeLock);
     if (usbHandle) {
@@ -344,8 +324,7 @@ void MyLibusb::Close()
     }
 }
 
-int MyLibusb::CheckDevice(libusb_device *device, const libusb_device_descriptor &descriptor)
-{
+int MyLibusb::CheckDevice(libusb_device *device, const libusb_device_descriptor &descriptor) {
     deviceType = classify(descriptor.idVendor, descriptor.idProduct, descriptor.bcdDevice);
     if (deviceType == DEVICE_TYPE_NONE)
         return 0;
@@ -358,8 +337,7 @@ int MyLibusb::CheckDevice(libusb_device *device, const libusb_device_descriptor 
     return 0;
 }
 
-int MyLibusb::RequestVersion_PC2MCU(int kind)
-{
+int MyLibusb::RequestVersion_PC2MCU(int kind) {
     if (isHidKind(uint32_t(kind))) {
         uint8_t wake[HidReportSize] = {};
         wake[0] = 8;
@@ -388,8 +366,7 @@ int MyLibusb::RequestVersion_PC2MCU(int kind)
     return 0;
 }
 
-bool MyLibusb::HIDReadVersionData(uint8_t *buffer, int *length)
-{
+bool MyLibusb::HIDReadVersionData(uint8_t *buffer, int *length) {
     for (int i = 0; i < VersionReadTries; ++i) {
         const int n = HID_Read(buffer, VersionReadTimeoutMs);
         if (n < 0)
@@ -403,8 +380,7 @@ bool MyLibusb::HIDReadVersionData(uint8_t *buffer, int *length)
     return false;
 }
 
-bool MyLibusb::BULKReadVersionData(uint8_t *buffer, int *length)
-{
+bool MyLibusb::BULKReadVersionData(uint8_t *buffer, int *length) {
     for (int i = 0; i < VersionReadTries; ++i) {
         const int n = BULK_Read(buffer, VersionReadTimeoutMs, BulkPieceSize);
         if (n < 0)
@@ -418,8 +394,7 @@ bool MyLibusb::BULKReadVersionData(uint8_t *buffer, int *length)
     return false;
 }
 
-void MyLibusb::clearReply()
-{
+void MyLibusb::clearReply() {
     std::memset(modelName, 0, sizeof modelName);
     std::memset(version1, 0, sizeof version1);
     std::memset(version2, 0, sizeof version2);
@@ -427,8 +402,7 @@ void MyLibusb::clearReply()
     std::memset(mode, 0, sizeof mode);
 }
 
-int MyLibusb::RequestVersion_MCU2PC(const uint8_t *reply, int length, int kind)
-{
+int MyLibusb::RequestVersion_MCU2PC(const uint8_t *reply, int length, int kind) {
     if (kind <= 0 || kind > 8)
         return 0;
     // Fields of an earlier device must not stand for this one.
@@ -451,8 +425,8 @@ int MyLibusb::RequestVersion_MCU2PC(const uint8_t *reply, int length, int kind)
     std::memcpy(version3, reply + at.v3, VersionSize);
     std::memcpy(mode, reply + at.mode, ModeSize);
 
-    const bool known = fieldEquals(modelName, ModelNameSize, expectedName)
-                       || (kind != DEVICE_TYPE_6 && fieldEquals(modelName, ModelNameSize, "TIRSA"));
+    const bool known = fieldEquals(modelName, ModelNameSize, expectedName) ||
+                       (kind != DEVICE_TYPE_6 && fieldEquals(modelName, ModelNameSize, "TIRSA"));
     if (!known)
         return 0;
     if (fieldEquals(mode, ModeSize, "B"))

@@ -54,7 +54,7 @@ public:
     bool find_configuration(const libusb_config_descriptor *config);
 
     bool HID_Write(const uint8_t *data, int length, int timeoutMs);
-    int HID_Read(uint8_t *buffer, int timeoutMs);          // buffer of at least 64 bytes
+    int HID_Read(uint8_t *buffer, int timeoutMs); // buffer of at least 64 bytes
     bool BULK_Write(const uint8_t *data, int length, int timeoutMs);
     int BULK_Read(uint8_t *buffer, int timeoutMs, int len = 0); // len 0 = 512
     bool AutoWrite(const uint8_t *data, int length, int timeoutMs);
@@ -65,8 +65,8 @@ public:
     // Mode and version query, run by Open with the check flag.
     int CheckDevice(libusb_device *device, const libusb_device_descriptor &descriptor);
     int RequestVersion_PC2MCU(int kind);
-    bool HIDReadVersionData(uint8_t *buffer, int *length);   // buffer of 64 bytes
-    bool BULKReadVersionData(uint8_t *buffer, int *length);  // buffer of 512 bytes
+    bool HIDReadVersionData(uint8_t *buffer, int *length);  // buffer of 64 bytes
+    bool BULKReadVersionData(uint8_t *buffer, int *length); // buffer of 512 bytes
     // Copies the reply's fields and judges them: 0 no unit, 1 boot loader, 2 application.
     int RequestVersion_MCU2PC(const uint8_t *reply, int length, int kind);
 

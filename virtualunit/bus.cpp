@@ -9,8 +9,7 @@ namespace vu {
 void startFromEnvironment(Bus &bus); // preload.cpp
 #endif
 
-Bus &Bus::instance()
-{
+Bus &Bus::instance() {
     // Leaked on purpose: the programs reach the libraries before main and after it returns.
     static Bus *bus = [] {
         Bus *b = new Bus;
@@ -22,8 +21,7 @@ Bus &Bus::instance()
     return *bus;
 }
 
-std::shared_ptr<Unit> Bus::attach(const Identity &id, std::shared_ptr<Firmware> fw)
-{
+std::shared_ptr<Unit> Bus::attach(const Identity &id, std::shared_ptr<Firmware> fw) {
     auto unit = std::make_shared<Unit>(id);
     unit->setFirmware(std::move(fw));
     std::lock_guard<std::mutex> lock(m);
@@ -35,8 +33,7 @@ std::shared_ptr<Unit> Bus::attach(const Identity &id, std::shared_ptr<Firmware> 
     return unit;
 }
 
-void Bus::detach(const std::shared_ptr<Unit> &unit)
-{
+void Bus::detach(const std::shared_ptr<Unit> &unit) {
     if (!unit)
         return;
     {
@@ -46,8 +43,7 @@ void Bus::detach(const std::shared_ptr<Unit> &unit)
     unit->state().markDetached();
 }
 
-void Bus::reset()
-{
+void Bus::reset() {
     std::vector<std::shared_ptr<Unit>> gone;
     {
         std::lock_guard<std::mutex> lock(m);
@@ -59,14 +55,12 @@ void Bus::reset()
         u->state().markDetached();
 }
 
-std::vector<std::shared_ptr<Unit>> Bus::attached()
-{
+std::vector<std::shared_ptr<Unit>> Bus::attached() {
     std::lock_guard<std::mutex> lock(m);
     return units;
 }
 
-void Bus::misuse(const char *what)
-{
+void Bus::misuse(const char *what) {
     {
         std::lock_guard<std::mutex> lock(m);
         ++misuses;
@@ -74,14 +68,12 @@ void Bus::misuse(const char *what)
     std::fprintf(stderr, "virtualunit: API misuse: %s\n", what);
 }
 
-int Bus::misuseCount()
-{
+int Bus::misuseCount() {
     std::lock_guard<std::mutex> lock(m);
     return misuses;
 }
 
-void Bus::setTraceFile(const std::string &path)
-{
+void Bus::setTraceFile(const std::string &path) {
     std::lock_guard<std::mutex> lock(traceMutex);
     if (traceFile)
         std::fclose(traceFile);
@@ -90,8 +82,7 @@ void Bus::setTraceFile(const std::string &path)
         std::fprintf(stderr, "virtualunit: cannot open trace file %s\n", path.c_str());
 }
 
-void Bus::trace(const LoggedFrame &f)
-{
+void Bus::trace(const LoggedFrame &f) {
     std::lock_guard<std::mutex> lock(traceMutex);
     if (!traceFile)
         return;
@@ -106,36 +97,45 @@ void Bus::trace(const LoggedFrame &f)
 
 // ---- public control API ----
 
-std::shared_ptr<Unit> attach(const Identity &id, std::shared_ptr<Firmware> fw)
-{
+std::shared_ptr<Unit> attach(const Identity &id, std::shared_ptr<Firmware> fw) {
     return Bus::instance().attach(id, std::move(fw));
 }
 
-void detach(const std::shared_ptr<Unit> &unit) { Bus::instance().detach(unit); }
+void detach(const std::shared_ptr<Unit> &unit) {
+    Bus::instance().detach(unit);
+}
 
-void reset() { Bus::instance().reset(); }
+void reset() {
+    Bus::instance().reset();
+}
 
-std::vector<std::shared_ptr<Unit>> units() { return Bus::instance().attached(); }
+std::vector<std::shared_ptr<Unit>> units() {
+    return Bus::instance().attached();
+}
 
-void setListFails(bool fails)
-{
+void setListFails(bool fails) {
     Bus &bus = Bus::instance();
     std::lock_guard<std::mutex> lock(bus.m);
     bus.listFails = fails;
 }
 
-void setInitFails(bool hidFails, bool usbFails)
-{
+void setInitFails(bool hidFails, bool usbFails) {
     Bus &bus = Bus::instance();
     std::lock_guard<std::mutex> lock(bus.m);
     bus.hidInitFails = hidFails;
     bus.usbInitFails = usbFails;
 }
 
-int apiMisuse() { return Bus::instance().misuseCount(); }
+int apiMisuse() {
+    return Bus::instance().misuseCount();
+}
 
-void setTraceFile(const std::string &path) { Bus::instance().setTraceFile(path); }
+void setTraceFile(const std::string &path) {
+    Bus::instance().setTraceFile(path);
+}
 
-bool loadScenario(const std::string &path) { return loadScenarioInto(Bus::instance(), path); }
+bool loadScenario(const std::string &path) {
+    return loadScenarioInto(Bus::instance(), path);
+}
 
 } // namespace vu

@@ -43,7 +43,7 @@ public:
     void setTraceFile(const std::string &path);
 
     std::mutex m;
-    std::vector<std::shared_ptr<Unit>> units;   // attached, in list order
+    std::vector<std::shared_ptr<Unit>> units;            // attached, in list order
     std::vector<std::unique_ptr<libusb_device>> devices; // one per unit ever attached, never freed
     bool listFails = false;
     bool hidInitFails = false;

@@ -3,8 +3,7 @@
 
 namespace vu {
 
-uint16_t crc16gsm(const uint8_t *p, size_t n)
-{
+uint16_t crc16gsm(const uint8_t *p, size_t n) {
     uint16_t crc = 0;
     for (size_t i = 0; i < n; ++i) {
         crc ^= uint16_t(p[i]) << 8;
@@ -14,8 +13,7 @@ uint16_t crc16gsm(const uint8_t *p, size_t n)
     return uint16_t(~crc);
 }
 
-Bytes makeFrame(uint8_t cmd, const Bytes &payload)
-{
+Bytes makeFrame(uint8_t cmd, const Bytes &payload) {
     const size_t len = payload.size() + 1;
     Bytes f{0xAA, 0x55, uint8_t(len & 0xFF), uint8_t((len >> 8) & 0xFF), cmd};
     f.insert(f.end(), payload.begin(), payload.end());
@@ -25,8 +23,7 @@ Bytes makeFrame(uint8_t cmd, const Bytes &payload)
     return f;
 }
 
-Bytes makeLongFrame(uint8_t cmd, const Bytes &payload)
-{
+Bytes makeLongFrame(uint8_t cmd, const Bytes &payload) {
     const uint32_t len = uint32_t(payload.size() + 1);
     Bytes f{0xAA, 0x55, uint8_t(len), uint8_t(len >> 8), uint8_t(len >> 16), uint8_t(len >> 24), cmd};
     f.insert(f.end(), payload.begin(), payload.end());
@@ -36,14 +33,12 @@ Bytes makeLongFrame(uint8_t cmd, const Bytes &payload)
     return f;
 }
 
-uint8_t LoggedFrame::command() const
-{
+uint8_t LoggedFrame::command() const {
     const size_t at = longLength ? 6 : 4;
     return bytes.size() > at ? bytes[at] : 0;
 }
 
-Bytes LoggedFrame::payload() const
-{
+Bytes LoggedFrame::payload() const {
     const size_t start = longLength ? 7 : 5;
     if (raw || bytes.size() < start + 2)
         return {};

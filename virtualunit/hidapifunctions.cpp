@@ -15,14 +15,12 @@ thread_local const wchar_t *t_lastError = L"Success";
 
 constexpr size_t HidDataPerReport = 63;
 
-int fail(const wchar_t *why)
-{
+int fail(const wchar_t *why) {
     t_lastError = why;
     return -1;
 }
 
-hid_device *checked(hid_device *dev, const char *what)
-{
+hid_device *checked(hid_device *dev, const char *what) {
     if (!dev || dev->closed) {
         Bus::instance().misuse(what);
         return nullptr;
@@ -32,8 +30,7 @@ hid_device *checked(hid_device *dev, const char *what)
 
 } // namespace
 
-int HID_API_EXPORT HID_API_CALL hid_init(void)
-{
+int HID_API_EXPORT HID_API_CALL hid_init(void) {
     Bus &bus = Bus::instance();
     std::lock_guard<std::mutex> lock(bus.m);
     if (bus.hidInitFails)
@@ -42,8 +39,7 @@ int HID_API_EXPORT HID_API_CALL hid_init(void)
     return 0;
 }
 
-int HID_API_EXPORT HID_API_CALL hid_exit(void)
-{
+int HID_API_EXPORT HID_API_CALL hid_exit(void) {
     Bus &bus = Bus::instance();
     std::lock_guard<std::mutex> lock(bus.m);
     bus.hidInits = 0; // hidapi keeps no count: one exit undoes every init
@@ -51,8 +47,7 @@ int HID_API_EXPORT HID_API_CALL hid_exit(void)
 }
 
 HID_API_EXPORT hid_device *HID_API_CALL hid_open(unsigned short vendor_id, unsigned short product_id,
-                                                 const wchar_t *serial_number)
-{
+                                                 const wchar_t *serial_number) {
     Bus &bus = Bus::instance();
     {
         // hidapi initialises itself on the first open.
@@ -89,8 +84,7 @@ HID_API_EXPORT hid_device *HID_API_CALL hid_open(unsigned short vendor_id, unsig
     return dev;
 }
 
-int HID_API_EXPORT HID_API_CALL hid_write(hid_device *dev, const unsigned char *data, size_t length)
-{
+int HID_API_EXPORT HID_API_CALL hid_write(hid_device *dev, const unsigned char *data, size_t length) {
     if (!checked(dev, "hid_write on a closed or null device"))
         return -1;
     if (!data || length == 0)
@@ -114,8 +108,7 @@ int HID_API_EXPORT HID_API_CALL hid_write(hid_device *dev, const unsigned char *
 }
 
 int HID_API_EXPORT HID_API_CALL hid_read_timeout(hid_device *dev, unsigned char *data, size_t length,
-                                                 int milliseconds)
-{
+                                                 int milliseconds) {
     if (!checked(dev, "hid_read on a closed or null device"))
         return -1;
     Unit::State &s = dev->unit->state();
@@ -138,23 +131,20 @@ int HID_API_EXPORT HID_API_CALL hid_read_timeout(hid_device *dev, unsigned char 
     return fail(L"Read failed: device disconnected");
 }
 
-int HID_API_EXPORT HID_API_CALL hid_read(hid_device *dev, unsigned char *data, size_t length)
-{
+int HID_API_EXPORT HID_API_CALL hid_read(hid_device *dev, unsigned char *data, size_t length) {
     if (!checked(dev, "hid_read on a closed or null device"))
         return -1;
     return hid_read_timeout(dev, data, length, dev->nonblocking ? 0 : -1);
 }
 
-int HID_API_EXPORT HID_API_CALL hid_set_nonblocking(hid_device *dev, int nonblock)
-{
+int HID_API_EXPORT HID_API_CALL hid_set_nonblocking(hid_device *dev, int nonblock) {
     if (!checked(dev, "hid_set_nonblocking on a closed or null device"))
         return -1;
     dev->nonblocking = nonblock != 0;
     return 0;
 }
 
-void HID_API_EXPORT HID_API_CALL hid_close(hid_device *dev)
-{
+void HID_API_EXPORT HID_API_CALL hid_close(hid_device *dev) {
     if (!dev)
         return;
     if (!checked(dev, "hid_close of a closed device"))
@@ -163,8 +153,7 @@ void HID_API_EXPORT HID_API_CALL hid_close(hid_device *dev)
     dev->unit.reset();
 }
 
-HID_API_EXPORT const wchar_t *HID_API_CALL hid_error(hid_device *dev)
-{
+HID_API_EXPORT const wchar_t *HID_API_CALL hid_error(hid_device *dev) {
     (void)dev;
     return t_lastError;
 }

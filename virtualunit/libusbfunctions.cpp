@@ -26,26 +26,22 @@ struct ConfigHolder {
     std::vector<libusb_endpoint_descriptor> endpoints;
 };
 
-std::vector<vu::Endpoint> endpointsOf(const vu::Identity &id)
-{
+std::vector<vu::Endpoint> endpointsOf(const vu::Identity &id) {
     if (id.transport == vu::Transport::Hid)
         return {{0x81, LIBUSB_TRANSFER_TYPE_INTERRUPT}, {0x01, LIBUSB_TRANSFER_TYPE_INTERRUPT}};
     return id.endpoints;
 }
 
-int interfaceCount(const vu::Identity &id)
-{
+int interfaceCount(const vu::Identity &id) {
     return id.transport == vu::Transport::Hid ? 1 : std::max(1, id.numInterfaces);
 }
 
-std::shared_ptr<Unit> unitOf(libusb_device *dev)
-{
+std::shared_ptr<Unit> unitOf(libusb_device *dev) {
     return dev ? dev->unit.lock() : nullptr;
 }
 
 // A usable open handle, or null after counting the misuse.
-libusb_device_handle *checked(libusb_device_handle *h, const char *what)
-{
+libusb_device_handle *checked(libusb_device_handle *h, const char *what) {
     if (!h || h->closed) {
         Bus::instance().misuse(what);
         return nullptr;
@@ -53,8 +49,7 @@ libusb_device_handle *checked(libusb_device_handle *h, const char *what)
     return h;
 }
 
-int openConfig(libusb_device *dev, libusb_config_descriptor **config)
-{
+int openConfig(libusb_device *dev, libusb_config_descriptor **config) {
     if (!dev || !config) {
         Bus::instance().misuse("config descriptor of a null device");
         return LIBUSB_ERROR_INVALID_PARAM;
@@ -87,7 +82,8 @@ int openConfig(libusb_device *dev, libusb_config_descriptor **config)
         alt.bDescriptorType = LIBUSB_DT_INTERFACE;
         alt.bInterfaceNumber = uint8_t(i);
         alt.bNumEndpoints = uint8_t(eps.size());
-        alt.bInterfaceClass = id.transport == vu::Transport::Hid ? LIBUSB_CLASS_HID : LIBUSB_CLASS_VENDOR_SPEC;
+        alt.bInterfaceClass =
+            id.transport == vu::Transport::Hid ? LIBUSB_CLASS_HID : LIBUSB_CLASS_VENDOR_SPEC;
         alt.endpoint = eps.empty() ? nullptr : h->endpoints.data() + first;
         h->interfaces[size_t(i)].altsetting = &alt;
         h->interfaces[size_t(i)].num_altsetting = 1;
@@ -95,8 +91,8 @@ int openConfig(libusb_device *dev, libusb_config_descriptor **config)
     libusb_config_descriptor &c = h->config;
     c.bLength = LIBUSB_DT_CONFIG_SIZE;
     c.bDescriptorType = LIBUSB_DT_CONFIG;
-    c.wTotalLength = uint16_t(LIBUSB_DT_CONFIG_SIZE + nif * LIBUSB_DT_INTERFACE_SIZE
-                              + int(h->endpoints.size()) * LIBUSB_DT_ENDPOINT_SIZE);
+    c.wTotalLength = uint16_t(LIBUSB_DT_CONFIG_SIZE + nif * LIBUSB_DT_INTERFACE_SIZE +
+                              int(h->endpoints.size()) * LIBUSB_DT_ENDPOINT_SIZE);
     c.bNumInterfaces = uint8_t(nif);
     c.bConfigurationValue = 1;
     c.bmAttributes = 0x80;
@@ -110,13 +106,11 @@ int openConfig(libusb_device *dev, libusb_config_descriptor **config)
     return LIBUSB_SUCCESS;
 }
 
-bool interfaceExists(libusb_device_handle *h, int ifnum)
-{
+bool interfaceExists(libusb_device_handle *h, int ifnum) {
     return ifnum >= 0 && ifnum < interfaceCount(h->dev->id);
 }
 
-bool bulkEndpoint(const vu::Identity &id, unsigned char ep)
-{
+bool bulkEndpoint(const vu::Identity &id, unsigned char ep) {
     for (const vu::Endpoint &e : endpointsOf(id))
         if (e.address == ep && (e.attributes & 3) == LIBUSB_TRANSFER_TYPE_BULK)
             return true;
@@ -125,8 +119,7 @@ bool bulkEndpoint(const vu::Identity &id, unsigned char ep)
 
 } // namespace
 
-int LIBUSB_CALL libusb_init(libusb_context **ctx)
-{
+int LIBUSB_CALL libusb_init(libusb_context **ctx) {
     Bus &bus = Bus::instance();
     std::lock_guard<std::mutex> lock(bus.m);
     if (bus.usbInitFails)
@@ -137,8 +130,7 @@ int LIBUSB_CALL libusb_init(libusb_context **ctx)
     return LIBUSB_SUCCESS;
 }
 
-void LIBUSB_CALL libusb_exit(libusb_context *ctx)
-{
+void LIBUSB_CALL libusb_exit(libusb_context *ctx) {
     (void)ctx;
     Bus &bus = Bus::instance();
     {
@@ -151,8 +143,7 @@ void LIBUSB_CALL libusb_exit(libusb_context *ctx)
     bus.misuse("libusb_exit without libusb_init");
 }
 
-ssize_t LIBUSB_CALL libusb_get_device_list(libusb_context *ctx, libusb_device ***list)
-{
+ssize_t LIBUSB_CALL libusb_get_device_list(libusb_context *ctx, libusb_device ***list) {
     (void)ctx;
     Bus &bus = Bus::instance();
     std::unique_lock<std::mutex> lock(bus.m);
@@ -178,8 +169,7 @@ ssize_t LIBUSB_CALL libusb_get_device_list(libusb_context *ctx, libusb_device **
     return ssize_t(n);
 }
 
-void LIBUSB_CALL libusb_free_device_list(libusb_device **list, int unref_devices)
-{
+void LIBUSB_CALL libusb_free_device_list(libusb_device **list, int unref_devices) {
     if (!list)
         return;
     if (unref_devices)
@@ -188,8 +178,7 @@ void LIBUSB_CALL libusb_free_device_list(libusb_device **list, int unref_devices
     std::free(list);
 }
 
-libusb_device *LIBUSB_CALL libusb_ref_device(libusb_device *dev)
-{
+libusb_device *LIBUSB_CALL libusb_ref_device(libusb_device *dev) {
     Bus &bus = Bus::instance();
     std::lock_guard<std::mutex> lock(bus.m);
     if (dev)
@@ -197,8 +186,7 @@ libusb_device *LIBUSB_CALL libusb_ref_device(libusb_device *dev)
     return dev;
 }
 
-void LIBUSB_CALL libusb_unref_device(libusb_device *dev)
-{
+void LIBUSB_CALL libusb_unref_device(libusb_device *dev) {
     if (!dev)
         return;
     Bus &bus = Bus::instance();
@@ -212,8 +200,7 @@ void LIBUSB_CALL libusb_unref_device(libusb_device *dev)
     bus.misuse("libusb_unref_device below zero");
 }
 
-int LIBUSB_CALL libusb_get_device_descriptor(libusb_device *dev, libusb_device_descriptor *desc)
-{
+int LIBUSB_CALL libusb_get_device_descriptor(libusb_device *dev, libusb_device_descriptor *desc) {
     if (!dev || !desc) {
         Bus::instance().misuse("device descriptor of a null device");
         return LIBUSB_ERROR_INVALID_PARAM;
@@ -236,20 +223,17 @@ int LIBUSB_CALL libusb_get_device_descriptor(libusb_device *dev, libusb_device_d
 }
 
 int LIBUSB_CALL libusb_get_config_descriptor(libusb_device *dev, uint8_t config_index,
-                                             libusb_config_descriptor **config)
-{
+                                             libusb_config_descriptor **config) {
     if (config_index != 0)
         return LIBUSB_ERROR_NOT_FOUND;
     return openConfig(dev, config);
 }
 
-int LIBUSB_CALL libusb_get_active_config_descriptor(libusb_device *dev, libusb_config_descriptor **config)
-{
+int LIBUSB_CALL libusb_get_active_config_descriptor(libusb_device *dev, libusb_config_descriptor **config) {
     return openConfig(dev, config);
 }
 
-void LIBUSB_CALL libusb_free_config_descriptor(libusb_config_descriptor *config)
-{
+void LIBUSB_CALL libusb_free_config_descriptor(libusb_config_descriptor *config) {
     if (!config)
         return;
     Bus &bus = Bus::instance();
@@ -266,8 +250,7 @@ void LIBUSB_CALL libusb_free_config_descriptor(libusb_config_descriptor *config)
         bus.misuse("libusb_free_config_descriptor of an unknown descriptor");
 }
 
-int LIBUSB_CALL libusb_open(libusb_device *dev, libusb_device_handle **dev_handle)
-{
+int LIBUSB_CALL libusb_open(libusb_device *dev, libusb_device_handle **dev_handle) {
     if (!dev || !dev_handle) {
         Bus::instance().misuse("libusb_open of a null device");
         return LIBUSB_ERROR_INVALID_PARAM;
@@ -288,8 +271,7 @@ int LIBUSB_CALL libusb_open(libusb_device *dev, libusb_device_handle **dev_handl
     return LIBUSB_SUCCESS;
 }
 
-void LIBUSB_CALL libusb_close(libusb_device_handle *dev_handle)
-{
+void LIBUSB_CALL libusb_close(libusb_device_handle *dev_handle) {
     if (!dev_handle)
         return;
     if (!checked(dev_handle, "libusb_close of a closed handle"))
@@ -302,8 +284,7 @@ void LIBUSB_CALL libusb_close(libusb_device_handle *dev_handle)
     libusb_unref_device(dev_handle->dev);
 }
 
-int LIBUSB_CALL libusb_set_configuration(libusb_device_handle *dev_handle, int configuration)
-{
+int LIBUSB_CALL libusb_set_configuration(libusb_device_handle *dev_handle, int configuration) {
     libusb_device_handle *h = checked(dev_handle, "libusb_set_configuration on a closed handle");
     if (!h)
         return LIBUSB_ERROR_NO_DEVICE;
@@ -317,8 +298,7 @@ int LIBUSB_CALL libusb_set_configuration(libusb_device_handle *dev_handle, int c
     return LIBUSB_SUCCESS;
 }
 
-int LIBUSB_CALL libusb_kernel_driver_active(libusb_device_handle *dev_handle, int interface_number)
-{
+int LIBUSB_CALL libusb_kernel_driver_active(libusb_device_handle *dev_handle, int interface_number) {
     libusb_device_handle *h = checked(dev_handle, "libusb_kernel_driver_active on a closed handle");
     if (!h)
         return LIBUSB_ERROR_NO_DEVICE;
@@ -329,8 +309,7 @@ int LIBUSB_CALL libusb_kernel_driver_active(libusb_device_handle *dev_handle, in
     return (s.faults.kernelDriverActive || s.faults.detachFails) && !s.driverDetached ? 1 : 0;
 }
 
-int LIBUSB_CALL libusb_detach_kernel_driver(libusb_device_handle *dev_handle, int interface_number)
-{
+int LIBUSB_CALL libusb_detach_kernel_driver(libusb_device_handle *dev_handle, int interface_number) {
     libusb_device_handle *h = checked(dev_handle, "libusb_detach_kernel_driver on a closed handle");
     if (!h)
         return LIBUSB_ERROR_NO_DEVICE;
@@ -349,8 +328,7 @@ int LIBUSB_CALL libusb_detach_kernel_driver(libusb_device_handle *dev_handle, in
     return LIBUSB_SUCCESS;
 }
 
-int LIBUSB_CALL libusb_claim_interface(libusb_device_handle *dev_handle, int interface_number)
-{
+int LIBUSB_CALL libusb_claim_interface(libusb_device_handle *dev_handle, int interface_number) {
     libusb_device_handle *h = checked(dev_handle, "libusb_claim_interface on a closed handle");
     if (!h || !h->unit->attached())
         return LIBUSB_ERROR_NO_DEVICE;
@@ -369,8 +347,7 @@ int LIBUSB_CALL libusb_claim_interface(libusb_device_handle *dev_handle, int int
     return LIBUSB_SUCCESS;
 }
 
-int LIBUSB_CALL libusb_release_interface(libusb_device_handle *dev_handle, int interface_number)
-{
+int LIBUSB_CALL libusb_release_interface(libusb_device_handle *dev_handle, int interface_number) {
     libusb_device_handle *h = checked(dev_handle, "libusb_release_interface on a closed handle");
     if (!h)
         return LIBUSB_ERROR_NO_DEVICE;
@@ -382,8 +359,7 @@ int LIBUSB_CALL libusb_release_interface(libusb_device_handle *dev_handle, int i
 
 int LIBUSB_CALL libusb_bulk_transfer(libusb_device_handle *dev_handle, unsigned char endpoint,
                                      unsigned char *data, int length, int *actual_length,
-                                     unsigned int timeout)
-{
+                                     unsigned int timeout) {
     if (actual_length)
         *actual_length = 0;
     libusb_device_handle *h = checked(dev_handle, "libusb_bulk_transfer on a closed handle");
@@ -438,33 +414,45 @@ int LIBUSB_CALL libusb_bulk_transfer(libusb_device_handle *dev_handle, unsigned 
     return LIBUSB_SUCCESS;
 }
 
-uint8_t LIBUSB_CALL libusb_get_device_address(libusb_device *dev)
-{
+uint8_t LIBUSB_CALL libusb_get_device_address(libusb_device *dev) {
     return dev ? dev->id.address : 0;
 }
 
-uint8_t LIBUSB_CALL libusb_get_bus_number(libusb_device *dev)
-{
+uint8_t LIBUSB_CALL libusb_get_bus_number(libusb_device *dev) {
     return dev ? dev->id.bus : 0;
 }
 
-const char *LIBUSB_CALL libusb_error_name(int errcode)
-{
+const char *LIBUSB_CALL libusb_error_name(int errcode) {
     switch (errcode) {
-    case LIBUSB_SUCCESS: return "LIBUSB_SUCCESS / LIBUSB_TRANSFER_COMPLETED";
-    case LIBUSB_ERROR_IO: return "LIBUSB_ERROR_IO";
-    case LIBUSB_ERROR_INVALID_PARAM: return "LIBUSB_ERROR_INVALID_PARAM";
-    case LIBUSB_ERROR_ACCESS: return "LIBUSB_ERROR_ACCESS";
-    case LIBUSB_ERROR_NO_DEVICE: return "LIBUSB_ERROR_NO_DEVICE";
-    case LIBUSB_ERROR_NOT_FOUND: return "LIBUSB_ERROR_NOT_FOUND";
-    case LIBUSB_ERROR_BUSY: return "LIBUSB_ERROR_BUSY";
-    case LIBUSB_ERROR_TIMEOUT: return "LIBUSB_ERROR_TIMEOUT";
-    case LIBUSB_ERROR_OVERFLOW: return "LIBUSB_ERROR_OVERFLOW";
-    case LIBUSB_ERROR_PIPE: return "LIBUSB_ERROR_PIPE";
-    case LIBUSB_ERROR_INTERRUPTED: return "LIBUSB_ERROR_INTERRUPTED";
-    case LIBUSB_ERROR_NO_MEM: return "LIBUSB_ERROR_NO_MEM";
-    case LIBUSB_ERROR_NOT_SUPPORTED: return "LIBUSB_ERROR_NOT_SUPPORTED";
-    case LIBUSB_ERROR_OTHER: return "LIBUSB_ERROR_OTHER";
-    default: return "**UNKNOWN**";
+    case LIBUSB_SUCCESS:
+        return "LIBUSB_SUCCESS / LIBUSB_TRANSFER_COMPLETED";
+    case LIBUSB_ERROR_IO:
+        return "LIBUSB_ERROR_IO";
+    case LIBUSB_ERROR_INVALID_PARAM:
+        return "LIBUSB_ERROR_INVALID_PARAM";
+    case LIBUSB_ERROR_ACCESS:
+        return "LIBUSB_ERROR_ACCESS";
+    case LIBUSB_ERROR_NO_DEVICE:
+        return "LIBUSB_ERROR_NO_DEVICE";
+    case LIBUSB_ERROR_NOT_FOUND:
+        return "LIBUSB_ERROR_NOT_FOUND";
+    case LIBUSB_ERROR_BUSY:
+        return "LIBUSB_ERROR_BUSY";
+    case LIBUSB_ERROR_TIMEOUT:
+        return "LIBUSB_ERROR_TIMEOUT";
+    case LIBUSB_ERROR_OVERFLOW:
+        return "LIBUSB_ERROR_OVERFLOW";
+    case LIBUSB_ERROR_PIPE:
+        return "LIBUSB_ERROR_PIPE";
+    case LIBUSB_ERROR_INTERRUPTED:
+        return "LIBUSB_ERROR_INTERRUPTED";
+    case LIBUSB_ERROR_NO_MEM:
+        return "LIBUSB_ERROR_NO_MEM";
+    case LIBUSB_ERROR_NOT_SUPPORTED:
+        return "LIBUSB_ERROR_NOT_SUPPORTED";
+    case LIBUSB_ERROR_OTHER:
+        return "LIBUSB_ERROR_OTHER";
+    default:
+        return "**UNKNOWN**";
     }
 }

@@ -4,16 +4,14 @@ namespace vu {
 
 namespace {
 
-void putField(Bytes &out, const std::string &text, size_t width)
-{
+void putField(Bytes &out, const std::string &text, size_t width) {
     for (size_t i = 0; i < width; ++i)
         out.push_back(i < text.size() ? uint8_t(text[i]) : 0);
 }
 
 } // namespace
 
-Bytes ModeFirmware::modePayload() const
-{
+Bytes ModeFirmware::modePayload() const {
     Bytes p;
     p.reserve(PayloadSize);
     putField(p, modelName, NameSize);
@@ -24,19 +22,16 @@ Bytes ModeFirmware::modePayload() const
     return p;
 }
 
-bool ModeFirmware::isModeQuery(const Bytes &frame)
-{
+bool ModeFirmware::isModeQuery(const Bytes &frame) {
     return frame.size() == 8 && frame[2] == 2 && frame[3] == 0 && frame[4] == QueryCommand;
 }
 
-bool ModeFirmware::isLongModeQuery(const Bytes &frame)
-{
-    return frame.size() == 9 && frame[2] == 1 && frame[3] == 0 && frame[4] == 0 && frame[5] == 0
-           && frame[6] == QueryCommand;
+bool ModeFirmware::isLongModeQuery(const Bytes &frame) {
+    return frame.size() == 9 && frame[2] == 1 && frame[3] == 0 && frame[4] == 0 && frame[5] == 0 &&
+           frame[6] == QueryCommand;
 }
 
-void ModeFirmware::sendModeReply(Unit &unit, bool longForm)
-{
+void ModeFirmware::sendModeReply(Unit &unit, bool longForm) {
     if (!longForm) {
         unit.sendFrame(ReplyCommand, modePayload());
         return;
@@ -46,20 +41,17 @@ void ModeFirmware::sendModeReply(Unit &unit, bool longForm)
     unit.sendRawReport(read);
 }
 
-void ModeFirmware::onFrame(Unit &unit, const Bytes &frame)
-{
+void ModeFirmware::onFrame(Unit &unit, const Bytes &frame) {
     if (isModeQuery(frame))
         sendModeReply(unit, false);
 }
 
-void ModeFirmware::onLongFrame(Unit &unit, const Bytes &frame)
-{
+void ModeFirmware::onLongFrame(Unit &unit, const Bytes &frame) {
     if (isLongModeQuery(frame))
         sendModeReply(unit, true);
 }
 
-bool ModeFirmware::configure(const std::string &key, const std::string &value)
-{
+bool ModeFirmware::configure(const std::string &key, const std::string &value) {
     if (key == "name")
         modelName = value;
     else if (key == "version1")
@@ -75,8 +67,7 @@ bool ModeFirmware::configure(const std::string &key, const std::string &value)
     return true;
 }
 
-void registerModeRole()
-{
+void registerModeRole() {
     registerRole("mode", [] { return std::make_shared<ModeFirmware>(); });
 }
 

@@ -6,8 +6,7 @@
 
 namespace vu {
 
-void startFromEnvironment(Bus &bus)
-{
+void startFromEnvironment(Bus &bus) {
     if (const char *trace = std::getenv("VU_TRACE"); trace && *trace)
         bus.setTraceFile(trace);
     const char *scenario = std::getenv("VU_SCENARIO");

@@ -15,14 +15,12 @@ struct Registry {
     bool builtinsDone = false;
 };
 
-Registry &registry()
-{
+Registry &registry() {
     static Registry *r = new Registry; // never destroyed, like the bus
     return *r;
 }
 
-void ensureBuiltins()
-{
+void ensureBuiltins() {
     Registry &r = registry();
     std::lock_guard<std::recursive_mutex> lock(r.m);
     if (r.builtinsDone)
@@ -39,16 +37,14 @@ void ensureBuiltins()
 
 } // namespace
 
-void registerRole(const std::string &name, RoleFactory f)
-{
+void registerRole(const std::string &name, RoleFactory f) {
     ensureBuiltins();
     Registry &r = registry();
     std::lock_guard<std::recursive_mutex> lock(r.m);
     r.roles[name] = std::move(f);
 }
 
-std::shared_ptr<Firmware> makeRole(const std::string &name)
-{
+std::shared_ptr<Firmware> makeRole(const std::string &name) {
     ensureBuiltins();
     RoleFactory f;
     {

@@ -10,8 +10,7 @@ namespace vu {
 
 namespace {
 
-std::string trim(const std::string &s)
-{
+std::string trim(const std::string &s) {
     const auto b = s.find_first_not_of(" \t\r");
     if (b == std::string::npos)
         return {};
@@ -19,15 +18,13 @@ std::string trim(const std::string &s)
     return s.substr(b, e - b + 1);
 }
 
-std::string lower(std::string s)
-{
+std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return s;
 }
 
 // Decimal unless written 0x...: a release of 200 is 200, not octal.
-bool toLong(const std::string &v, long &out)
-{
+bool toLong(const std::string &v, long &out) {
     try {
         size_t used = 0;
         const bool hex = v.size() > 2 && v[0] == '0' && (v[1] == 'x' || v[1] == 'X');
@@ -38,8 +35,7 @@ bool toLong(const std::string &v, long &out)
     }
 }
 
-bool toBool(const std::string &v, bool &out)
-{
+bool toBool(const std::string &v, bool &out) {
     const std::string l = lower(v);
     if (l == "1" || l == "true" || l == "yes" || l == "on")
         out = true;
@@ -56,32 +52,49 @@ struct Section {
     std::vector<std::pair<std::string, std::string>> keys;
 };
 
-void warn(const std::string &path, int line, const std::string &what)
-{
+void warn(const std::string &path, int line, const std::string &what) {
     std::fprintf(stderr, "virtualunit: %s:%d: %s\n", path.c_str(), line, what.c_str());
 }
 
 // Keys of the core and the faults; false when the key is neither.
 bool applyCoreKey(const std::string &key, const std::string &v, Identity &id, Faults &f, bool &paced,
-                  std::string &role, bool &ok)
-{
+                  std::string &role, bool &ok) {
     long n = 0;
     bool b = false;
-    auto num = [&](auto &field) { ok = toLong(v, n); if (ok) field = decltype(+field)(n); };
-    auto flag = [&](bool &field) { ok = toBool(v, b); if (ok) field = b; };
+    auto num = [&](auto &field) {
+        ok = toLong(v, n);
+        if (ok)
+            field = decltype(+field)(n);
+    };
+    auto flag = [&](bool &field) {
+        ok = toBool(v, b);
+        if (ok)
+            field = b;
+    };
     ok = true;
-    if (key == "vid") { ok = toLong(v, n); id.vendorId = uint16_t(n); }
-    else if (key == "pid") { ok = toLong(v, n); id.productId = uint16_t(n); }
-    else if (key == "release") { ok = toLong(v, n); id.release = uint16_t(n); }
-    else if (key == "transport") {
+    if (key == "vid") {
+        ok = toLong(v, n);
+        id.vendorId = uint16_t(n);
+    } else if (key == "pid") {
+        ok = toLong(v, n);
+        id.productId = uint16_t(n);
+    } else if (key == "release") {
+        ok = toLong(v, n);
+        id.release = uint16_t(n);
+    } else if (key == "transport") {
         const std::string l = lower(v);
         ok = l == "hid" || l == "bulk";
         id.transport = l == "bulk" ? Transport::Bulk : Transport::Hid;
-    }
-    else if (key == "bus") { ok = toLong(v, n); id.bus = uint8_t(n); }
-    else if (key == "address") { ok = toLong(v, n); id.address = uint8_t(n); }
-    else if (key == "interfaces") { ok = toLong(v, n) && n > 0; id.numInterfaces = int(n); }
-    else if (key == "endpoints") {
+    } else if (key == "bus") {
+        ok = toLong(v, n);
+        id.bus = uint8_t(n);
+    } else if (key == "address") {
+        ok = toLong(v, n);
+        id.address = uint8_t(n);
+    } else if (key == "interfaces") {
+        ok = toLong(v, n) && n > 0;
+        id.numInterfaces = int(n);
+    } else if (key == "endpoints") {
         // "0x81:2 0x01:2": address:bmAttributes, in descriptor order.
         std::vector<Endpoint> eps;
         std::string item;
@@ -89,27 +102,42 @@ bool applyCoreKey(const std::string &key, const std::string &v, Identity &id, Fa
         while (ok && in >> item) {
             const auto colon = item.find(':');
             long a = 0, t = 0;
-            ok = colon != std::string::npos && toLong(item.substr(0, colon), a) && toLong(item.substr(colon + 1), t);
+            ok = colon != std::string::npos && toLong(item.substr(0, colon), a) &&
+                 toLong(item.substr(colon + 1), t);
             eps.push_back({uint8_t(a), uint8_t(t)});
         }
         if (ok)
             id.endpoints = eps;
-    }
-    else if (key == "role") role = v;
-    else if (key == "paced") flag(paced);
-    else if (key == "no_reply") flag(f.noReply);
-    else if (key == "no_reply_after") num(f.noReplyAfter);
-    else if (key == "reply_delay_ms") num(f.replyDelayMs);
-    else if (key == "short_write_after") num(f.shortWriteAfter);
-    else if (key == "write_error_after") num(f.writeErrorAfter);
-    else if (key == "read_error_after") num(f.readErrorAfter);
-    else if (key == "open_fails") flag(f.openFails);
-    else if (key == "claim_fails") flag(f.claimFails);
-    else if (key == "detach_fails") flag(f.detachFails);
-    else if (key == "kernel_driver_active") flag(f.kernelDriverActive);
-    else if (key == "descriptor_fails") flag(f.descriptorFails);
-    else if (key == "config_fails") flag(f.configFails);
-    else if (key == "split_reports_at") num(f.splitReportsAt);
+    } else if (key == "role")
+        role = v;
+    else if (key == "paced")
+        flag(paced);
+    else if (key == "no_reply")
+        flag(f.noReply);
+    else if (key == "no_reply_after")
+        num(f.noReplyAfter);
+    else if (key == "reply_delay_ms")
+        num(f.replyDelayMs);
+    else if (key == "short_write_after")
+        num(f.shortWriteAfter);
+    else if (key == "write_error_after")
+        num(f.writeErrorAfter);
+    else if (key == "read_error_after")
+        num(f.readErrorAfter);
+    else if (key == "open_fails")
+        flag(f.openFails);
+    else if (key == "claim_fails")
+        flag(f.claimFails);
+    else if (key == "detach_fails")
+        flag(f.detachFails);
+    else if (key == "kernel_driver_active")
+        flag(f.kernelDriverActive);
+    else if (key == "descriptor_fails")
+        flag(f.descriptorFails);
+    else if (key == "config_fails")
+        flag(f.configFails);
+    else if (key == "split_reports_at")
+        num(f.splitReportsAt);
     else if (key == "bulk_out_timeouts") {
         // "100 0": each bulk OUT transfer in turn moves that many bytes, then times out.
         std::istringstream in(v);
@@ -119,16 +147,14 @@ bool applyCoreKey(const std::string &key, const std::string &v, Identity &id, Fa
             ok = toLong(item, n);
             f.bulkOutTimeouts.push_back(int(n));
         }
-    }
-    else
+    } else
         return false;
     return true;
 }
 
 } // namespace
 
-bool loadScenarioInto(Bus &bus, const std::string &path)
-{
+bool loadScenarioInto(Bus &bus, const std::string &path) {
     std::ifstream in(path);
     if (!in) {
         std::fprintf(stderr, "virtualunit: cannot read scenario %s\n", path.c_str());

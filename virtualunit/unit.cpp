@@ -16,15 +16,12 @@ constexpr size_t HidDataPerReport = 63;
 constexpr size_t BulkDataPerRead = 511;
 
 // CRC over everything between AA 55 and the two CRC bytes of a frame of `total` bytes.
-bool crcMatches(const Bytes &b, size_t total)
-{
+bool crcMatches(const Bytes &b, size_t total) {
     const uint16_t crc = crc16gsm(b.data() + 2, total - 4);
     return b[total - 2] == uint8_t(crc >> 8) && b[total - 1] == uint8_t(crc & 0xFF);
 }
 
-
-std::chrono::milliseconds pacedDuration(size_t bytes)
-{
+std::chrono::milliseconds pacedDuration(size_t bytes) {
     return std::chrono::milliseconds(std::max<size_t>(1, (bytes + HidReportSize - 1) / HidReportSize));
 }
 
@@ -33,50 +30,49 @@ std::chrono::milliseconds pacedDuration(size_t bytes)
 Unit::Unit(const Identity &id) : d(new State(id)) {}
 Unit::~Unit() = default;
 
-Identity Unit::identity() const { return d->id; }
+Identity Unit::identity() const {
+    return d->id;
+}
 
-void Unit::setFirmware(std::shared_ptr<Firmware> fw)
-{
+void Unit::setFirmware(std::shared_ptr<Firmware> fw) {
     std::lock_guard<std::mutex> lock(d->m);
     d->fw = std::move(fw);
 }
 
-std::shared_ptr<Firmware> Unit::firmware() const
-{
+std::shared_ptr<Firmware> Unit::firmware() const {
     std::lock_guard<std::mutex> lock(d->m);
     return d->fw;
 }
 
-bool Unit::attached() const
-{
+bool Unit::attached() const {
     std::lock_guard<std::mutex> lock(d->m);
     return d->isAttached;
 }
 
-void Unit::sendFrame(uint8_t cmd, const Bytes &payload) { d->queueFrame(makeFrame(cmd, payload)); }
+void Unit::sendFrame(uint8_t cmd, const Bytes &payload) {
+    d->queueFrame(makeFrame(cmd, payload));
+}
 
-void Unit::sendFrameBytes(const Bytes &frame) { d->queueFrame(frame); }
+void Unit::sendFrameBytes(const Bytes &frame) {
+    d->queueFrame(frame);
+}
 
-void Unit::sendRawReport(const Bytes &report)
-{
+void Unit::sendRawReport(const Bytes &report) {
     d->logFrame(false, true, report, false, true);
     d->queue(report);
 }
 
-size_t Unit::pendingReports() const
-{
+size_t Unit::pendingReports() const {
     std::lock_guard<std::mutex> lock(d->m);
     return d->inbound.size();
 }
 
-std::vector<LoggedFrame> Unit::log() const
-{
+std::vector<LoggedFrame> Unit::log() const {
     std::lock_guard<std::mutex> lock(d->m);
     return d->frames;
 }
 
-std::vector<LoggedFrame> Unit::received() const
-{
+std::vector<LoggedFrame> Unit::received() const {
     std::lock_guard<std::mutex> lock(d->m);
     std::vector<LoggedFrame> out;
     for (const LoggedFrame &f : d->frames)
@@ -85,44 +81,37 @@ std::vector<LoggedFrame> Unit::received() const
     return out;
 }
 
-void Unit::clearLog()
-{
+void Unit::clearLog() {
     std::lock_guard<std::mutex> lock(d->m);
     d->frames.clear();
     d->raws.clear();
     d->events.clear();
 }
 
-bool Unit::waitReceived(size_t n, int timeoutMs) const
-{
+bool Unit::waitReceived(size_t n, int timeoutMs) const {
     std::unique_lock<std::mutex> lock(d->m);
     return d->cv.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
         return size_t(std::count_if(d->frames.begin(), d->frames.end(),
-                                    [](const LoggedFrame &f) { return f.fromHost; }))
-               >= n;
+                                    [](const LoggedFrame &f) { return f.fromHost; })) >= n;
     });
 }
 
-std::vector<Bytes> Unit::rawWrites() const
-{
+std::vector<Bytes> Unit::rawWrites() const {
     std::lock_guard<std::mutex> lock(d->m);
     return d->raws;
 }
 
-std::vector<std::string> Unit::usbEvents() const
-{
+std::vector<std::string> Unit::usbEvents() const {
     std::lock_guard<std::mutex> lock(d->m);
     return d->events;
 }
 
-Faults Unit::faults() const
-{
+Faults Unit::faults() const {
     std::lock_guard<std::mutex> lock(d->m);
     return d->faults;
 }
 
-void Unit::setFaults(const Faults &f)
-{
+void Unit::setFaults(const Faults &f) {
     std::lock_guard<std::mutex> lock(d->m);
     d->faults = f;
     // Fault counters run from here, so a test can arm a fault after the unit was opened.
@@ -133,16 +122,14 @@ void Unit::setFaults(const Faults &f)
     d->cv.notify_all();
 }
 
-void Unit::setPaced(bool paced)
-{
+void Unit::setPaced(bool paced) {
     std::lock_guard<std::mutex> lock(d->m);
     d->paced = paced;
 }
 
 // ---- State ----
 
-Unit::State::WriteVerdict Unit::State::nextWrite(const uint8_t *data, size_t n)
-{
+Unit::State::WriteVerdict Unit::State::nextWrite(const uint8_t *data, size_t n) {
     std::lock_guard<std::mutex> lock(m);
     const int index = writes++;
     raws.emplace_back(data, data + n);
@@ -155,23 +142,20 @@ Unit::State::WriteVerdict Unit::State::nextWrite(const uint8_t *data, size_t n)
     return WriteVerdict::Take;
 }
 
-bool Unit::State::nextReadFails()
-{
+bool Unit::State::nextReadFails() {
     std::lock_guard<std::mutex> lock(m);
     const int index = reads++;
     return faults.readErrorAfter >= 0 && index >= faults.readErrorAfter;
 }
 
-int Unit::State::nextBulkOutLimit()
-{
+int Unit::State::nextBulkOutLimit() {
     std::lock_guard<std::mutex> lock(m);
     if (bulkTimeoutsUsed < faults.bulkOutTimeouts.size())
         return std::max(0, faults.bulkOutTimeouts[bulkTimeoutsUsed++]);
     return -1;
 }
 
-void Unit::State::paceWrite(size_t bytes)
-{
+void Unit::State::paceWrite(size_t bytes) {
     Clock::time_point until;
     {
         std::lock_guard<std::mutex> lock(m);
@@ -183,8 +167,7 @@ void Unit::State::paceWrite(size_t bytes)
     std::this_thread::sleep_until(until);
 }
 
-void Unit::State::logFrame(bool fromHost, bool crcOk, const Bytes &bytes, bool longLength, bool raw)
-{
+void Unit::State::logFrame(bool fromHost, bool crcOk, const Bytes &bytes, bool longLength, bool raw) {
     LoggedFrame f{fromHost, crcOk, bytes, Clock::now(), longLength, raw};
     Bus::instance().trace(f);
     std::lock_guard<std::mutex> lock(m);
@@ -192,21 +175,18 @@ void Unit::State::logFrame(bool fromHost, bool crcOk, const Bytes &bytes, bool l
     cv.notify_all();
 }
 
-void Unit::State::event(const std::string &e)
-{
+void Unit::State::event(const std::string &e) {
     std::lock_guard<std::mutex> lock(m);
     events.push_back(e);
 }
 
-void Unit::State::markDetached()
-{
+void Unit::State::markDetached() {
     std::lock_guard<std::mutex> lock(m);
     isAttached = false;
     cv.notify_all();
 }
 
-void Unit::State::takeHostBytes(Unit &unit, const uint8_t *data, size_t n)
-{
+void Unit::State::takeHostBytes(Unit &unit, const uint8_t *data, size_t n) {
     std::lock_guard<std::mutex> rxLock(rxMutex);
     rx.insert(rx.end(), data, data + n);
 
@@ -238,7 +218,8 @@ void Unit::State::takeHostBytes(Unit &unit, const uint8_t *data, size_t n)
         }
         // The bulk mode query carries a 32-bit length.
         if (id.transport == Transport::Bulk && rx.size() >= 6) {
-            const size_t len32 = size_t(rx[2]) | size_t(rx[3]) << 8 | size_t(rx[4]) << 16 | size_t(rx[5]) << 24;
+            const size_t len32 =
+                size_t(rx[2]) | size_t(rx[3]) << 8 | size_t(rx[4]) << 16 | size_t(rx[5]) << 24;
             const size_t total32 = len32 + 8;
             if (len32 > 0 && len32 <= MaxFrameLength && rx.size() >= total32 && crcMatches(rx, total32)) {
                 good.push_back({Bytes(rx.begin(), rx.begin() + long(total32)), true});
@@ -269,8 +250,7 @@ void Unit::State::takeHostBytes(Unit &unit, const uint8_t *data, size_t n)
     }
 }
 
-void Unit::State::queue(Bytes report)
-{
+void Unit::State::queue(Bytes report) {
     std::lock_guard<std::mutex> lock(m);
     Clock::time_point ready = Clock::now() + std::chrono::milliseconds(std::max(0, faults.replyDelayMs));
     if (paced) {
@@ -281,8 +261,7 @@ void Unit::State::queue(Bytes report)
     cv.notify_all();
 }
 
-void Unit::State::queueFrame(const Bytes &frame)
-{
+void Unit::State::queueFrame(const Bytes &frame) {
     size_t chunk;
     {
         std::lock_guard<std::mutex> lock(m);
@@ -303,8 +282,7 @@ void Unit::State::queueFrame(const Bytes &frame)
     }
 }
 
-Unit::State::ReadResult Unit::State::read(Bytes &out, int timeoutMs)
-{
+Unit::State::ReadResult Unit::State::read(Bytes &out, int timeoutMs) {
     std::unique_lock<std::mutex> lock(m);
     const bool forever = timeoutMs < 0;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));

@@ -16,21 +16,18 @@ class TestBulkLink : public QObject {
 
     std::shared_ptr<vu::Unit> unit;
 
-    int openBulk(MyLibusb &link, const vu::Identity &id)
-    {
+    int openBulk(MyLibusb &link, const vu::Identity &id) {
         unit = vu::attach(id);
         return link.Open(0x0483, id.productId, id.release, nullptr, false);
     }
 
 private slots:
-    void init()
-    {
+    void init() {
         vu::reset();
         unit.reset();
     }
 
-    void pieces_data()
-    {
+    void pieces_data() {
         QTest::addColumn<int>("length");
         QTest::newRow("nothing") << 0;
         QTest::newRow("9 bytes") << 9;
@@ -38,8 +35,7 @@ private slots:
         QTest::newRow("513 bytes") << 513;
         QTest::newRow("1100 bytes") << 1100;
     }
-    void pieces()
-    {
+    void pieces() {
         QFETCH(int, length);
         MyLibusb link;
         QCOMPARE(openBulk(link, ownBulkIdentity()), 1);
@@ -52,25 +48,25 @@ private slots:
             const int count = std::min(512, length - int(p) * 512);
             QCOMPARE(vu::Bytes(pieces[p].begin(), pieces[p].begin() + count),
                      vu::Bytes(msg.begin() + long(p) * 512, msg.begin() + long(p) * 512 + count));
-            QCOMPARE(vu::Bytes(pieces[p].begin() + count, pieces[p].end()), vu::Bytes(size_t(512 - count), 0));
+            QCOMPARE(vu::Bytes(pieces[p].begin() + count, pieces[p].end()),
+                     vu::Bytes(size_t(512 - count), 0));
         }
     }
 
     // Each entry: one OUT transfer that moves that many bytes and then times out.
-    void resendRule_data()
-    {
+    void resendRule_data() {
         QTest::addColumn<std::vector<int>>("timeouts");
         QTest::addColumn<bool>("result");
         QTest::addColumn<std::vector<int>>("transfers"); // bytes offered per transfer
         QTest::newRow("completes") << std::vector<int>{} << true << std::vector<int>{512};
         QTest::newRow("part, then the rest") << std::vector<int>{100} << true << std::vector<int>{512, 412};
         QTest::newRow("nothing moved") << std::vector<int>{0} << false << std::vector<int>{512};
-        QTest::newRow("part, then nothing") << std::vector<int>{100, 0} << false << std::vector<int>{512, 412};
+        QTest::newRow("part, then nothing")
+            << std::vector<int>{100, 0} << false << std::vector<int>{512, 412};
         QTest::newRow("two parts, then the rest")
             << std::vector<int>{100, 200} << true << std::vector<int>{512, 412, 212};
     }
-    void resendRule()
-    {
+    void resendRule() {
         QFETCH(std::vector<int>, timeouts);
         QFETCH(bool, result);
         QFETCH(std::vector<int>, transfers);
@@ -90,8 +86,7 @@ private slots:
         }
     }
 
-    void endpointScan_data()
-    {
+    void endpointScan_data() {
         QTest::addColumn<std::vector<vu::Endpoint>>("endpoints");
         QTest::addColumn<int>("in");
         QTest::addColumn<int>("out");
@@ -108,8 +103,7 @@ private slots:
         QTest::newRow("no bulk endpoint keeps the presets")
             << std::vector<vu::Endpoint>{{0x83, 3}, {0x03, 3}} << presetIn << presetOut;
     }
-    void endpointScan()
-    {
+    void endpointScan() {
         QFETCH(std::vector<vu::Endpoint>, endpoints);
         QFETCH(int, in);
         QFETCH(int, out);
@@ -121,8 +115,7 @@ private slots:
         QCOMPARE(int(link.bulkOutEp), out);
     }
 
-    void closeReleasesTheClaimedInterface_data()
-    {
+    void closeReleasesTheClaimedInterface_data() {
         QTest::addColumn<int>("interfaces");
         QTest::addColumn<int>("claimed");
 #if MYLIBUSB_UPDATER_BUILD
@@ -133,8 +126,7 @@ private slots:
         QTest::newRow("three interfaces") << 3 << 0;
 #endif
     }
-    void closeReleasesTheClaimedInterface()
-    {
+    void closeReleasesTheClaimedInterface() {
         QFETCH(int, interfaces);
         QFETCH(int, claimed);
         MyLibusb link;
@@ -153,8 +145,7 @@ private slots:
         QCOMPARE(vu::apiMisuse(), 0);
     }
 
-    void openFaults_data()
-    {
+    void openFaults_data() {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<int>("result");
         QTest::newRow("kernel driver detached") << "driver" << 1;
@@ -163,8 +154,7 @@ private slots:
         QTest::newRow("open fails") << "open" << 0;
         QTest::newRow("configuration descriptor fails") << "config" << 0;
     }
-    void openFaults()
-    {
+    void openFaults() {
         QFETCH(QString, fault);
         QFETCH(int, result);
         unit = vu::attach(ownBulkIdentity());
@@ -182,8 +172,7 @@ private slots:
         QCOMPARE(vu::apiMisuse(), 0);
     }
 
-    void failedOpenGoesOnWithTheNextDevice()
-    {
+    void failedOpenGoesOnWithTheNextDevice() {
         auto first = vu::attach(ownBulkIdentity(3));
         vu::Faults f;
         f.claimFails = true;
@@ -196,8 +185,7 @@ private slots:
         QCOMPARE(int(link.deviceType), int(DEVICE_TYPE_6));
     }
 
-    void readAndReadError()
-    {
+    void readAndReadError() {
         MyLibusb link;
         QCOMPARE(openBulk(link, ownBulkIdentity()), 1);
         uint8_t buf[512];
@@ -218,8 +206,7 @@ private slots:
         QCOMPARE(vu::apiMisuse(), 0);
     }
 
-    void writeErrorKeepsTheLink()
-    {
+    void writeErrorKeepsTheLink() {
         MyLibusb link;
         QCOMPARE(openBulk(link, ownBulkIdentity()), 1);
         vu::Faults f;

@@ -13,8 +13,7 @@ class TestClassify : public QObject {
 private slots:
     void init() { vu::reset(); }
 
-    void table_data()
-    {
+    void table_data() {
         QTest::addColumn<int>("vid");
         QTest::addColumn<int>("pid");
         QTest::addColumn<int>("release");
@@ -34,8 +33,7 @@ private slots:
         QTest::newRow("other vendor") << 0x0484 << 0x5750 << 200 << 0 << 0;
     }
 
-    void table()
-    {
+    void table() {
         QFETCH(int, vid);
         QFETCH(int, pid);
         QFETCH(int, release);
@@ -60,8 +58,7 @@ private slots:
         }
     }
 
-    void kindsAboveEightAreNoUnit()
-    {
+    void kindsAboveEightAreNoUnit() {
         MyLibusb link;
         link.deviceType = VorelDeviceType(9);
         const uint8_t b[1] = {0};
@@ -72,8 +69,7 @@ private slots:
         QCOMPARE(link.RequestVersion_MCU2PC(buf, 64, 9), 0);
     }
 
-    void noMatchingDevice()
-    {
+    void noMatchingDevice() {
         vu::attach(hidIdentity(0x1234, 200));
         MyLibusb link;
         QCOMPARE(link.Open(0x0483, 0x5750, 200, nullptr, false), 0);
@@ -84,15 +80,13 @@ private slots:
 
     // A device whose descriptor cannot be read is passed over; when it is the last one and
     // nothing was opened, the walk's result is the libusb error code.
-    void unreadableDescriptor_data()
-    {
+    void unreadableDescriptor_data() {
         QTest::addColumn<bool>("lastFails");
         QTest::addColumn<int>("result");
         QTest::newRow("last device") << true << int(LIBUSB_ERROR_IO);
         QTest::newRow("first device") << false << 1;
     }
-    void unreadableDescriptor()
-    {
+    void unreadableDescriptor() {
         QFETCH(bool, lastFails);
         QFETCH(int, result);
         vu::Faults broken;

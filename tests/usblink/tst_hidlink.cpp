@@ -14,21 +14,18 @@ class TestHidLink : public QObject {
     std::shared_ptr<vu::Unit> unit;
 
     // The editor's own unit, opened by its fixed ids.
-    bool openEditorUnit(MyLibusb &link)
-    {
+    bool openEditorUnit(MyLibusb &link) {
         unit = vu::attach(hidIdentity(0x5706, 200));
         return link.Open(0x0483, 0x5706, 200, nullptr, false) == 1;
     }
 
 private slots:
-    void init()
-    {
+    void init() {
         vu::reset();
         unit.reset();
     }
 
-    void packing_data()
-    {
+    void packing_data() {
         QTest::addColumn<int>("length");
         QTest::newRow("nothing") << 0;
         QTest::newRow("9 bytes") << 9;
@@ -37,8 +34,7 @@ private slots:
         QTest::newRow("126 bytes") << 126;
         QTest::newRow("521 bytes") << 521;
     }
-    void packing()
-    {
+    void packing() {
         QFETCH(int, length);
         MyLibusb link;
         QVERIFY(openEditorUnit(link));
@@ -60,14 +56,12 @@ private slots:
         QCOMPARE(joined, msg);
     }
 
-    void writeFaultStopsTheRest_data()
-    {
+    void writeFaultStopsTheRest_data() {
         QTest::addColumn<bool>("shortWrite");
         QTest::newRow("short write") << true;
         QTest::newRow("write error") << false;
     }
-    void writeFaultStopsTheRest()
-    {
+    void writeFaultStopsTheRest() {
         QFETCH(bool, shortWrite);
         MyLibusb link;
         QVERIFY(openEditorUnit(link));
@@ -84,8 +78,7 @@ private slots:
         QVERIFY(link.HID_Write(msg.data(), 9, 500));
     }
 
-    void readReturnsOneReport()
-    {
+    void readReturnsOneReport() {
         MyLibusb link;
         QVERIFY(openEditorUnit(link));
         uint8_t buf[64] = {};
@@ -97,14 +90,12 @@ private slots:
         QCOMPARE(vu::Bytes(buf + 1, buf + 1 + frame.size()), frame);
     }
 
-    void readErrorClosesTheLink_data()
-    {
+    void readErrorClosesTheLink_data() {
         QTest::addColumn<bool>("unplug");
         QTest::newRow("read error") << false;
         QTest::newRow("unit unplugged") << true;
     }
-    void readErrorClosesTheLink()
-    {
+    void readErrorClosesTheLink() {
         QFETCH(bool, unplug);
         MyLibusb link;
         QVERIFY(openEditorUnit(link));
@@ -128,8 +119,7 @@ private slots:
 
     // The reader's close on a read error runs while another thread writes; the writer must
     // never reach a handle that is being or has been closed.
-    void closeOnReadErrorWhileWriting()
-    {
+    void closeOnReadErrorWhileWriting() {
         for (int round = 0; round < 30; ++round) {
             vu::reset();
             MyLibusb link;
@@ -153,8 +143,7 @@ private slots:
         QCOMPARE(vu::apiMisuse(), 0);
     }
 
-    void threadsNeverInterleave()
-    {
+    void threadsNeverInterleave() {
         MyLibusb link;
         QVERIFY(openEditorUnit(link));
         constexpr int PerThread = 60;
@@ -177,15 +166,13 @@ private slots:
         }
     }
 
-    void failedInitOpensNothing_data()
-    {
+    void failedInitOpensNothing_data() {
         QTest::addColumn<bool>("hidFails");
         QTest::addColumn<bool>("usbFails");
         QTest::newRow("hid_init") << true << false;
         QTest::newRow("libusb_init") << false << true;
     }
-    void failedInitOpensNothing()
-    {
+    void failedInitOpensNothing() {
         QFETCH(bool, hidFails);
         QFETCH(bool, usbFails);
         vu::attach(hidIdentity(0x5706, 200));
@@ -198,8 +185,7 @@ private slots:
         QCOMPARE(vu::apiMisuse(), 0);
     }
 
-    void deviceAddressOfHidUnit()
-    {
+    void deviceAddressOfHidUnit() {
         MyLibusb link;
         QCOMPARE(int(link.GetDeviceAddress()), 255);
         QVERIFY(openEditorUnit(link));

@@ -13,16 +13,22 @@ namespace {
 const char *const Expected = "Zenvo Kap Pro";
 const std::string Name32 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345"; // fills the field, no terminator
 
-vu::Identity identityOf(int kind)
-{
+vu::Identity identityOf(int kind) {
     switch (kind) {
-    case 1: return hidIdentity(0x5750, 200);
-    case 3: return hidIdentity(0x5750, 202);
-    case 4: return hidIdentity(0x5703, 202);
-    case 5: return hidIdentity(0x5703, 200);
-    case 6: return bulkIdentity(0x5708, 512);
-    case 7: return hidIdentity(0x1512, 200);
-    default: return hidIdentity(0x1522, 200);
+    case 1:
+        return hidIdentity(0x5750, 200);
+    case 3:
+        return hidIdentity(0x5750, 202);
+    case 4:
+        return hidIdentity(0x5703, 202);
+    case 5:
+        return hidIdentity(0x5703, 200);
+    case 6:
+        return bulkIdentity(0x5708, 512);
+    case 7:
+        return hidIdentity(0x1512, 200);
+    default:
+        return hidIdentity(0x1522, 200);
     }
 }
 
@@ -34,38 +40,44 @@ class TestModeQuery : public QObject {
 private slots:
     void init() { vu::reset(); }
 
-    void judgement_data()
-    {
+    void judgement_data() {
         QTest::addColumn<int>("kind");
-        QTest::addColumn<QString>("name");   // the unit's model name
-        QTest::addColumn<QString>("mode");   // the unit's mode
-        QTest::addColumn<bool>("nullName");  // expected name null instead of "Zenvo Kap Pro"
+        QTest::addColumn<QString>("name");  // the unit's model name
+        QTest::addColumn<QString>("mode");  // the unit's mode
+        QTest::addColumn<bool>("nullName"); // expected name null instead of "Zenvo Kap Pro"
         QTest::addColumn<int>("answer");
         QTest::newRow("5 app") << 5 << Expected << "A" << false << 2;
         QTest::newRow("5 boot") << 5 << Expected << "B" << false << 1;
-        QTest::newRow("5 TIRSA app, other name expected") << 5 << "TIRSA" << "A" << false << 2;
-        QTest::newRow("5 TIRSA boot, null expected") << 5 << "TIRSA" << "B" << true << 1;
-        QTest::newRow("5 tirsa counts case") << 5 << "tirsa" << "A" << false << 0;
-        QTest::newRow("5 other name") << 5 << "Other" << "A" << false << 0;
+        QTest::newRow("5 TIRSA app, other name expected") << 5 << "TIRSA"
+                                                          << "A" << false << 2;
+        QTest::newRow("5 TIRSA boot, null expected") << 5 << "TIRSA"
+                                                     << "B" << true << 1;
+        QTest::newRow("5 tirsa counts case") << 5 << "tirsa"
+                                             << "A" << false << 0;
+        QTest::newRow("5 other name") << 5 << "Other"
+                                      << "A" << false << 0;
         QTest::newRow("5 lower-case b") << 5 << Expected << "b" << false << 0;
         QTest::newRow("5 two letters") << 5 << Expected << "AB" << false << 0;
         QTest::newRow("5 empty mode") << 5 << Expected << "" << false << 0;
         QTest::newRow("5 null expected name") << 5 << Expected << "A" << true << 0;
         QTest::newRow("4 boot") << 4 << Expected << "B" << false << 1;
         QTest::newRow("7 app") << 7 << Expected << "A" << false << 2;
-        QTest::newRow("8 TIRSA") << 8 << "TIRSA" << "A" << false << 2;
+        QTest::newRow("8 TIRSA") << 8 << "TIRSA"
+                                 << "A" << false << 2;
         QTest::newRow("1 name, any mode") << 1 << Expected << "X" << false << 1;
-        QTest::newRow("1 other name") << 1 << "TIRSA" << "B" << false << 0;
+        QTest::newRow("1 other name") << 1 << "TIRSA"
+                                      << "B" << false << 0;
         QTest::newRow("1 null expected name") << 1 << Expected << "B" << true << 0;
-        QTest::newRow("3 whatever it says") << 3 << "junk" << "" << false << 1;
+        QTest::newRow("3 whatever it says") << 3 << "junk"
+                                            << "" << false << 1;
         QTest::newRow("6 app") << 6 << Expected << "A" << false << 2;
         QTest::newRow("6 boot") << 6 << Expected << "B" << false << 1;
-        QTest::newRow("6 no TIRSA rule") << 6 << "TIRSA" << "A" << false << 0;
+        QTest::newRow("6 no TIRSA rule") << 6 << "TIRSA"
+                                         << "A" << false << 0;
         QTest::newRow("6 lower-case b") << 6 << Expected << "b" << false << 0;
         QTest::newRow("6 null expected name") << 6 << Expected << "A" << true << 0;
     }
-    void judgement()
-    {
+    void judgement() {
         QFETCH(int, kind);
         QFETCH(QString, name);
         QFETCH(QString, mode);
@@ -86,14 +98,12 @@ private slots:
         QCOMPARE(vu::apiMisuse(), 0);
     }
 
-    void requestOnTheWire_data()
-    {
+    void requestOnTheWire_data() {
         QTest::addColumn<int>("kind");
         QTest::newRow("HID") << 5;
         QTest::newRow("bulk") << 6;
     }
-    void requestOnTheWire()
-    {
+    void requestOnTheWire() {
         QFETCH(int, kind);
         auto unit = vu::attach(identityOf(kind), modeRole(Expected, "B"));
         MyLibusb link;
@@ -119,15 +129,13 @@ private slots:
 
     // Report byte 0, AA 55 at 1, length at 3, command 5, name 6, versions 38/45/52, mode 59;
     // bulk: AA 55 at 0, 32-bit length at 2, command 6, name 7, versions 39/46/53, mode 60.
-    void replyLayout_data()
-    {
+    void replyLayout_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("nameAt");
         QTest::newRow("HID") << 5 << 6;
         QTest::newRow("bulk") << 6 << 7;
     }
-    void replyLayout()
-    {
+    void replyLayout() {
         QFETCH(int, kind);
         QFETCH(int, nameAt);
         vu::Bytes reply(kind == 6 ? 512 : 64, 0);
@@ -145,8 +153,7 @@ private slots:
         QCOMPARE(MyLibusb::fieldText(link.version3, 7), std::string("V3.3.3"));
     }
 
-    void fieldsWithinTheirWidths_data()
-    {
+    void fieldsWithinTheirWidths_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<int>("answer");
@@ -156,8 +163,7 @@ private slots:
         QTest::newRow("bulk full-width name") << 6 << QString::fromStdString(Name32) << 2;
         QTest::newRow("bulk longer expected name") << 6 << QString::fromStdString(Name32 + "6") << 0;
     }
-    void fieldsWithinTheirWidths()
-    {
+    void fieldsWithinTheirWidths() {
         QFETCH(int, kind);
         QFETCH(QString, expected);
         QFETCH(int, answer);
@@ -171,8 +177,7 @@ private slots:
     }
 
     // A reply that does not reach the end of the fields it must carry is no answer.
-    void shortReply_data()
-    {
+    void shortReply_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("length");
         QTest::addColumn<int>("answer");
@@ -184,8 +189,7 @@ private slots:
         QTest::newRow("bulk without its mode") << 6 << 61 << 0;
         QTest::newRow("bulk just whole") << 6 << 62 << 2;
     }
-    void shortReply()
-    {
+    void shortReply() {
         QFETCH(int, kind);
         QFETCH(int, length);
         QFETCH(int, answer);
@@ -201,8 +205,7 @@ private slots:
     }
 
     // Five silent 100 ms reads give 0 for that unit; the walk then asks the next one.
-    void silenceMovesTheWalkOn()
-    {
+    void silenceMovesTheWalkOn() {
         auto silent = vu::attach(identityOf(5), modeRole(Expected, "A"));
         vu::Faults f;
         f.noReply = true;
@@ -219,8 +222,7 @@ private slots:
         QCOMPARE(int(next->received().size()), 1);
     }
 
-    void aReadErrorEndsTheWaitAtOnce()
-    {
+    void aReadErrorEndsTheWaitAtOnce() {
         auto unit = vu::attach(identityOf(6), modeRole(Expected, "A"));
         vu::Faults f;
         f.readErrorAfter = 0;
@@ -231,8 +233,7 @@ private slots:
         QCOMPARE(vu::apiMisuse(), 0);
     }
 
-    void busWithoutUnits()
-    {
+    void busWithoutUnits() {
         vu::attach(hidIdentity(0x5706, 200), modeRole(Expected, "A")); // the editor's ids: not in this table
         vu::attach(hidIdentity(0x9999, 1), modeRole(Expected, "A"));
         MyLibusb link;
@@ -241,8 +242,7 @@ private slots:
         QCOMPARE(int(link.GetDeviceAddress()), 255);
     }
 
-    void bulkUnitAddress()
-    {
+    void bulkUnitAddress() {
         vu::Identity id = identityOf(6);
         id.address = 23;
         vu::attach(id, modeRole(Expected, "A"));

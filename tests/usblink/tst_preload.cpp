@@ -5,8 +5,7 @@ class TestPreload : public QObject {
     Q_OBJECT
 
 private slots:
-    void answersTheModeQuery_data()
-    {
+    void answersTheModeQuery_data() {
         QTest::addColumn<QString>("unit");
         QTest::addColumn<QString>("output");
         QTest::newRow("HID") << "pid = 0x5703\nrelease = 200\ntransport = hid\n"
@@ -14,8 +13,7 @@ private slots:
         QTest::newRow("bulk") << "pid = 0x5708\nrelease = 512\ntransport = bulk\naddress = 12\n"
                               << "1|Zenvo Kap Pro|B1.2.3|B|12";
     }
-    void answersTheModeQuery()
-    {
+    void answersTheModeQuery() {
         QFETCH(QString, unit);
         QFETCH(QString, output);
         QTemporaryDir dir;

@@ -16,8 +16,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-vu::Identity hid(uint16_t pid)
-{
+vu::Identity hid(uint16_t pid) {
     vu::Identity id;
     id.productId = pid;
     id.release = 200;
@@ -25,8 +24,7 @@ vu::Identity hid(uint16_t pid)
 }
 
 // Writes one frame's bytes as HID reports of the host's packing.
-void writeHid(hid_device *dev, const vu::Bytes &bytes)
-{
+void writeHid(hid_device *dev, const vu::Bytes &bytes) {
     for (size_t at = 0; at < bytes.size(); at += 63) {
         uint8_t report[64] = {};
         const size_t n = std::min<size_t>(63, bytes.size() - at);
@@ -50,18 +48,17 @@ class TestVirtualUnit : public QObject {
 private slots:
     void init() { vu::reset(); }
 
-    void crc()
-    {
+    void crc() {
         const char *check = "123456789";
         QCOMPARE(int(vu::crc16gsm(reinterpret_cast<const uint8_t *>(check), 9)), 0xCE3C);
         QCOMPARE(vu::makeFrame(0xE0, {}), (vu::Bytes{0xAA, 0x55, 0x01, 0x00, 0xE0, 0x35, 0xE1}));
-        QCOMPARE(vu::makeLongFrame(0x00, {}), (vu::Bytes{0xAA, 0x55, 0x01, 0x00, 0x00, 0x00, 0x00, 0x55, 0xAE}));
+        QCOMPARE(vu::makeLongFrame(0x00, {}),
+                 (vu::Bytes{0xAA, 0x55, 0x01, 0x00, 0x00, 0x00, 0x00, 0x55, 0xAE}));
     }
 
     // Frames come out of the stream whatever the report borders; bad ones are logged and
     // never reach the firmware.
-    void reassembly()
-    {
+    void reassembly() {
         auto rec = std::make_shared<Recorder>();
         auto unit = vu::attach(hid(0x5706), rec);
         hid_device *dev = hid_open(0x0483, 0x5706, nullptr);
@@ -81,8 +78,7 @@ private slots:
         hid_close(dev);
     }
 
-    void blockingReadWakesOnReply()
-    {
+    void blockingReadWakesOnReply() {
         auto unit = vu::attach(hid(0x5706));
         hid_device *dev = hid_open(0x0483, 0x5706, nullptr);
         std::thread later([&] {
@@ -98,8 +94,7 @@ private slots:
         hid_close(dev);
     }
 
-    void replyDelay()
-    {
+    void replyDelay() {
         auto unit = vu::attach(hid(0x5706));
         vu::Faults f;
         f.replyDelayMs = 150;
@@ -112,8 +107,7 @@ private slots:
         hid_close(dev);
     }
 
-    void splitReplies()
-    {
+    void splitReplies() {
         auto unit = vu::attach(hid(0x5706));
         vu::Faults f;
         f.splitReportsAt = 5;
@@ -122,8 +116,7 @@ private slots:
         QCOMPARE(int(unit->pendingReports()), 4);
     }
 
-    void pacedWrites()
-    {
+    void pacedWrites() {
         auto unit = vu::attach(hid(0x5706));
         unit->setPaced(true);
         hid_device *dev = hid_open(0x0483, 0x5706, nullptr);
@@ -133,8 +126,7 @@ private slots:
         hid_close(dev);
     }
 
-    void closedHandlesAreCaught()
-    {
+    void closedHandlesAreCaught() {
         vu::attach(hid(0x5706));
         hid_device *dev = hid_open(0x0483, 0x5706, nullptr);
         hid_close(dev);
@@ -146,8 +138,7 @@ private slots:
         QCOMPARE(vu::apiMisuse(), 2);
     }
 
-    void bulkModeQueryLongForm()
-    {
+    void bulkModeQueryLongForm() {
         vu::Identity id = hid(0x5708);
         id.release = 512;
         id.transport = vu::Transport::Bulk;
@@ -187,8 +178,7 @@ private slots:
         QCOMPARE(vu::apiMisuse(), 0);
     }
 
-    void scenarioFile()
-    {
+    void scenarioFile() {
         QTemporaryDir dir;
         const std::string path = dir.filePath("s.ini").toStdString();
         std::ofstream(path) << "# two units\n"
@@ -221,8 +211,7 @@ private slots:
         QCOMPARE(int(all[1]->identity().release), 200);
     }
 
-    void defaultScenario()
-    {
+    void defaultScenario() {
         QVERIFY(vu::loadScenario(TEST_SOURCE_DIR "/../../virtualunit/scenarios/default.ini"));
         const auto all = vu::units();
         QCOMPARE(int(all.size()), 1);
@@ -234,8 +223,7 @@ private slots:
         QVERIFY(all[0]->firmware());
     }
 
-    void traceFile()
-    {
+    void traceFile() {
         QTemporaryDir dir;
         const std::string path = dir.filePath("trace.txt").toStdString();
         vu::setTraceFile(path);

@@ -9,8 +9,7 @@
 
 namespace linktest {
 
-inline vu::Identity hidIdentity(uint16_t pid, uint16_t release, uint8_t address = 1)
-{
+inline vu::Identity hidIdentity(uint16_t pid, uint16_t release, uint8_t address = 1) {
     vu::Identity id;
     id.productId = pid;
     id.release = release;
@@ -19,16 +18,14 @@ inline vu::Identity hidIdentity(uint16_t pid, uint16_t release, uint8_t address 
     return id;
 }
 
-inline vu::Identity bulkIdentity(uint16_t pid, uint16_t release, uint8_t address = 7)
-{
+inline vu::Identity bulkIdentity(uint16_t pid, uint16_t release, uint8_t address = 7) {
     vu::Identity id = hidIdentity(pid, release, address);
     id.transport = vu::Transport::Bulk;
     return id;
 }
 
 // This build's bulk unit (kind 6).
-inline vu::Identity ownBulkIdentity(uint8_t address = 7)
-{
+inline vu::Identity ownBulkIdentity(uint8_t address = 7) {
 #if MYLIBUSB_UPDATER_BUILD
     return bulkIdentity(0x5708, 512, address);
 #else
@@ -37,8 +34,7 @@ inline vu::Identity ownBulkIdentity(uint8_t address = 7)
 }
 
 inline std::shared_ptr<vu::ModeFirmware> modeRole(const std::string &name, const std::string &mode,
-                                                  const std::string &version2 = "B1.0.0")
-{
+                                                  const std::string &version2 = "B1.0.0") {
     auto fw = std::make_shared<vu::ModeFirmware>();
     fw->modelName = name;
     fw->mode = mode;
@@ -46,8 +42,7 @@ inline std::shared_ptr<vu::ModeFirmware> modeRole(const std::string &name, const
     return fw;
 }
 
-inline vu::Bytes pattern(int n, int seed = 1)
-{
+inline vu::Bytes pattern(int n, int seed = 1) {
     vu::Bytes b(static_cast<size_t>(n), 0);
     for (int i = 0; i < n; ++i)
         b[size_t(i)] = uint8_t(i * 7 + seed);

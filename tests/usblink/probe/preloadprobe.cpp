@@ -4,8 +4,7 @@
 
 #include <cstdio>
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     MyLibusb link;
     const int answer = link.Open(0, 0, 0, argc > 1 ? argv[1] : "Zenvo Kap Pro", true);
     std::printf("%d|%s|%s|%s|%d\n", answer, MyLibusb::fieldText(link.modelName, 32).c_str(),

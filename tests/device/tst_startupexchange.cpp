@@ -279,7 +279,8 @@ void tst_StartupExchange::unitEvents()
     switch (event) {
     case 0: {
         const ModuleBlock delay = moduleBlock(GlobalData.CurPreset, MODULE_DELAY);
-        const Fw::Module &unit = Fw::parseImage(fw->editImage()).modules[MODULE_DELAY];
+        const Fw::Preset edit = Fw::parseImage(fw->editImage());
+        const Fw::Module &unit = edit.modules[MODULE_DELAY];
         QCOMPARE(int(delay.Value(2)), 345);
         QCOMPARE(int(delay.Type()), int(unit.type));
         QCOMPARE(int(delay.Value(0)), int(unit.value[0]));

@@ -160,7 +160,7 @@ private slots:
         clock.start();
         shoot("editor-disconnected");
         QVERIFY(editor->waitForFinished(10000));
-        QVERIFY(clock.elapsed() >= 500);
+        QVERIFY(clock.elapsed() >= 700); // shown for about a second
         QCOMPARE(editor->exitStatus(), QProcess::NormalExit);
         QCOMPARE(editor->exitCode(), 0);
     }

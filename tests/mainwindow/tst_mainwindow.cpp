@@ -139,6 +139,30 @@ private slots:
         QVERIFY(window.close());
     }
 
+    void applicationFontFromTheResources() {
+        const QFont font = getDefultFont();
+        QCOMPARE(font.family(), QString("Liberation Sans"));
+        QCOMPARE(font.pointSize(), 10);
+    }
+
+    // The twelve sheets are joined at start; Ctrl+L applies them again.
+    void sheetsAppliedAndReloaded() {
+        qApp->setStyleSheet(QString());
+        whenShown([](QWidget *box) { clickButton(box, "OK"); }); // no unit: dismiss the warning
+        MainWindow window;
+        const QString sheet = qApp->styleSheet();
+        for (const char *selector : {"QWidget#centralWidget", "QWidget#titleBar", "QFrame#messageBoxDialog",
+                                     "QPushButton#buttonHome", "QLineEdit#presetnameqss"})
+            QVERIFY2(sheet.contains(selector), selector);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        qApp->setStyleSheet("QWidget{}");
+        QTest::keyClick(&window, Qt::Key_L, Qt::ControlModifier);
+        QCOMPARE(qApp->styleSheet(), sheet);
+        qApp->setStyleSheet(QString());
+    }
+
     void overlayCoversTheWindow() {
         MainWindow *window = nullptr;
         whenShown([](QWidget *box) { clickButton(box, "OK"); }); // no unit: dismiss the warning

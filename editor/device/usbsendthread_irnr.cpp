@@ -31,8 +31,7 @@ struct Slot {
     uchar number = 0;
 };
 
-Slot slotOf(uchar module, uchar typeIndex)
-{
+Slot slotOf(uchar module, uchar typeIndex) {
     if (module == MODULE_CAB && typeIndex >= IrFirstType && typeIndex < IrFirstType + IrSlots)
         return {Kind::Ir, uchar(typeIndex - IrFirstType)};
     if (module == MODULE_AMP && typeIndex >= NrFirstType && typeIndex < NrFirstType + NrSlots)
@@ -41,8 +40,7 @@ Slot slotOf(uchar module, uchar typeIndex)
 }
 
 // The file's name up to its first dot, one byte per character, cut and zero-padded to the field.
-QByteArray slotName(const QString &path, int width)
-{
+QByteArray slotName(const QString &path, int width) {
     const QString file = QFileInfo(path).fileName();
     const QString stem = file.left(file.indexOf(QLatin1Char('.')));
     QByteArray name(width, '\0');
@@ -51,8 +49,7 @@ QByteArray slotName(const QString &path, int width)
     return name;
 }
 
-QByteArray fixedName(const char *text, int width)
-{
+QByteArray fixedName(const char *text, int width) {
     QByteArray name(width, '\0');
     std::memcpy(name.data(), text, qMin<size_t>(size_t(width), std::strlen(text)));
     return name;
@@ -61,13 +58,11 @@ QByteArray fixedName(const char *text, int width)
 // Refuses a second transfer while one runs: the wait processes events, and there is one acknowledgement.
 class BusyGuard {
 public:
-    explicit BusyGuard(std::atomic<bool> &busy) : m_busy(busy)
-    {
+    explicit BusyGuard(std::atomic<bool> &busy) : m_busy(busy) {
         bool idle = false;
         m_owns = m_busy.compare_exchange_strong(idle, true);
     }
-    ~BusyGuard()
-    {
+    ~BusyGuard() {
         if (m_owns)
             m_busy.store(false);
     }
@@ -82,8 +77,7 @@ private:
 
 } // namespace
 
-bool usbSendThread::waitUploadAck(uchar packet)
-{
+bool usbSendThread::waitUploadAck(uchar packet) {
     QElapsedTimer timer;
     timer.start();
     while (m_cGlobalDataFunPro.UploadAck.load() != packet) {
@@ -97,8 +91,7 @@ bool usbSendThread::waitUploadAck(uchar packet)
 }
 
 bool usbSendThread::sendAckedPacket(uchar cmd, uchar slot, uchar packet, const QByteArray &extra,
-                                    const QByteArray &body)
-{
+                                    const QByteArray &body) {
     uchar frame[FrameBufferBytes];
     std::memset(frame, 0, sizeof frame);
     const int size = 2 + extra.size() + body.size();
@@ -112,8 +105,7 @@ bool usbSendThread::sendAckedPacket(uchar cmd, uchar slot, uchar packet, const Q
     return writeFrame(frame) && waitUploadAck(packet);
 }
 
-bool usbSendThread::ImportIrOrAmpData(uchar module, uchar typeIndex, QStringList &files)
-{
+bool usbSendThread::ImportIrOrAmpData(uchar module, uchar typeIndex, QStringList &files) {
     const Slot slot = slotOf(module, typeIndex);
     if (slot.kind == Kind::Refused)
         return false;
@@ -128,9 +120,9 @@ bool usbSendThread::ImportIrOrAmpData(uchar module, uchar typeIndex, QStringList
             return false;
         const uchar cmd = ir ? CmdIrUpload : CmdNrUpload;
         const QByteArray name = slotName(path, ir ? IrNameBytes : NrNameBytes);
-        const QByteArray extra =
-            !ir && payload.source() == IrNrPayload::Source::Container ? QByteArray(1, char(ContainerNrMark))
-                                                                      : QByteArray();
+        const QByteArray extra = !ir && payload.source() == IrNrPayload::Source::Container
+                                     ? QByteArray(1, char(ContainerNrMark))
+                                     : QByteArray();
         const QVector<QByteArray> &planes = payload.planes();
         for (int k = 0; k < planes.size(); ++k)
             if (!sendAckedPacket(cmd, slot.number, uchar(k + 1), extra, planes[k]))
@@ -142,8 +134,7 @@ bool usbSendThread::ImportIrOrAmpData(uchar module, uchar typeIndex, QStringList
     return true;
 }
 
-bool usbSendThread::DeleteIrOrAmpData(uchar module, uchar typeIndex)
-{
+bool usbSendThread::DeleteIrOrAmpData(uchar module, uchar typeIndex) {
     const Slot slot = slotOf(module, typeIndex);
     if (slot.kind == Kind::Refused)
         return false;

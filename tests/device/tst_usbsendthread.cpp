@@ -32,6 +32,8 @@ private slots:
     void fullQueueDropsAndSendsInOrder();
     void editAfterEnqueueTravelsInSameFrame();
     void dsModuleFrame();
+    void shortQueuedFrames_data();
+    void shortQueuedFrames();
     void systemSettingsLeaveOutPadding();
     void ctrlTapCarriesGlobalTempo();
     void presetUploadPacesEightPackets();
@@ -113,6 +115,36 @@ void tst_UsbSendThread::dsModuleFrame()
     QCOMPARE(f.mid(5, 6), bytes({0, 1, 0, 1, 0x12, 0x34}));
     QCOMPARE(f.mid(5 + 72, 2), bytes({0xAB, 0xCD})); // the last word of the block
     QVERIFY(lu.unit->received()[0].crcOk);
+}
+
+void tst_UsbSendThread::shortQueuedFrames_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QByteArray>("frameHead"); // AA 55, length, command, payload
+    QTest::newRow("preset select 200") << int(CmdPresetSelect) << bytes({0xAA, 0x55, 3, 0, 0xA6, 0xC8, 4});
+    QTest::newRow("display page") << int(CmdDisplayPage) << bytes({0xAA, 0x55, 4, 0, 0x82, 2, 5, 0});
+    QTest::newRow("restore end") << int(CmdRestoreEnd) << bytes({0xAA, 0x55, 2, 0, 0xAC, 0});
+}
+
+void tst_UsbSendThread::shortQueuedFrames()
+{
+    QFETCH(int, code);
+    QFETCH(QByteArray, frameHead);
+    LinkedUnit lu(std::make_shared<vu::AppFirmware>(), false);
+    {
+        QMutexLocker lock(&g_globalDataLock);
+        GlobalData.CurPresetNum = 200;
+        GlobalData.CurModule = 4;
+    }
+    m_cGlobalDataFunPro.RequestedPage = UI_MENU;
+    m_cGlobalDataFunPro.RequestedSub = 0x105; // only the low byte travels
+    QVERIFY(lu.sender->sendQueued(uchar(code)));
+    QVERIFY(lu.unit->waitReceived(1, 2000));
+    const QByteArray f = toQ(lu.unit->received()[0].bytes);
+    QCOMPARE(f.size(), frameHead.size() + 2);
+    QCOMPARE(f.left(frameHead.size()), frameHead);
+    if (code == CmdPresetSelect)
+        QCOMPARE(lu.firmware->currentPreset(), 200);
 }
 
 void tst_UsbSendThread::systemSettingsLeaveOutPadding()

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "backupfile.h"
+#include "cglobaldatafunpro.h"
 #include "commonhelper.h"
 #include "config.h"
 #include "devicecmd.h"
@@ -207,7 +208,8 @@ void MainWindow::mac_update_ui(int a) {
     Q_UNUSED(a);
     if (g_homePageRequested.exchange(true))
         return;
-    // Call point: showPopup(0) and m_cGlobalDataFunPro.SetCurrentDisplayUI(0, m_openModule + 1).
+    // Call point: showPopup(0), the home page of the window.
+    m_cGlobalDataFunPro.SetCurrentDisplayUI(UI_HOME, m_openModule + 1);
 }
 
 void MainWindow::slotRecallFinish() {

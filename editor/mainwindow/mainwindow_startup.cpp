@@ -96,6 +96,8 @@ bool MainWindow::USBInit() {
 
     emit StartReadThread();
 
+    // Emptied before its consumer runs: the send thread owns the ring's front from then on.
+    Queue::InitQueue(&cmdQueue);
     m_send->start();
 
     // Started only by a restore.
@@ -103,8 +105,6 @@ bool MainWindow::USBInit() {
     m_backup->moveToThread(&m_backupWorker);
     connect(&m_backupWorker, &QThread::started, m_backup, &BackupFile::StartRecall);
     connect(this, &MainWindow::sig_RecallFinish, this, &MainWindow::slotRecallFinish);
-
-    Queue::InitQueue(&cmdQueue);
     return true;
 }
 

@@ -10,5 +10,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/resources/Config.ini DESTINATION ${PROGRAM_DIR
 install(DIRECTORY DESTINATION ${PROGRAM_DIR}/Firmware)
 install(DIRECTORY DESTINATION ${PROGRAM_DIR}/file)
 if(EXISTS ${CMAKE_SOURCE_DIR}/resources/font/SourceHanSansCN-Regular_0.otf)
-  install(FILES ${CMAKE_SOURCE_DIR}/resources/font/SourceHanSansCN-Regular_0.otf DESTINATION ${PROGRAM_DIR}/font)
+  install(FILES ${CMAKE_SOURCE_DIR}/resources/font/SourceHanSansCN-Regular_0.otf
+                ${CMAKE_SOURCE_DIR}/resources/font/SourceHanSansCN-Regular_0.LICENSE
+          DESTINATION ${PROGRAM_DIR}/font)
 endif()

@@ -21,8 +21,7 @@ constexpr int PlaneBytes = AppFirmware::PacketSize;
 constexpr uint8_t NoData = 0xFF;
 } // namespace
 
-bool AppFirmware::handleBackup(uint8_t cmd, const Bytes &pl, Out &out)
-{
+bool AppFirmware::handleBackup(uint8_t cmd, const Bytes &pl, Out &out) {
     switch (cmd) {
     case 0xAA: {
         if (pl.size() < 3)
@@ -64,7 +63,8 @@ bool AppFirmware::handleBackup(uint8_t cmd, const Bytes &pl, Out &out)
         if (k <= IrPlaneCount) {
             if (pl.size() < size_t(2 + PlaneBytes))
                 return true;
-            std::copy(pl.begin() + 2, pl.begin() + 2 + PlaneBytes, data.planes.begin() + PlaneBytes * (k - 1));
+            std::copy(pl.begin() + 2, pl.begin() + 2 + PlaneBytes,
+                      data.planes.begin() + PlaneBytes * (k - 1));
         } else {
             const auto begin = pl.begin() + 2, end = pl.begin() + std::min<size_t>(pl.size(), 2 + NameBytes);
             m_ir[slot] = std::string(begin, std::find(begin, end, 0));
@@ -82,32 +82,29 @@ bool AppFirmware::handleBackup(uint8_t cmd, const Bytes &pl, Out &out)
     }
 }
 
-AppFirmware::IrSlotData AppFirmware::irSlot(int slot) const
-{
+AppFirmware::IrSlotData AppFirmware::irSlot(int slot) const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return slot >= 0 && slot < IrSlots ? m_irSlots[slot] : IrSlotData();
 }
 
-void AppFirmware::setIrSlot(int slot, const Bytes &planes, const std::string &name)
-{
+void AppFirmware::setIrSlot(int slot, const Bytes &planes, const std::string &name) {
     if (slot < 0 || slot >= IrSlots)
         return;
     std::lock_guard<std::mutex> lock(m_mutex);
     IrSlotData &data = m_irSlots[slot];
     data.filled = true;
     std::fill(data.planes.begin(), data.planes.end(), 0);
-    std::copy(planes.begin(), planes.begin() + std::min(planes.size(), data.planes.size()), data.planes.begin());
+    std::copy(planes.begin(), planes.begin() + std::min(planes.size(), data.planes.size()),
+              data.planes.begin());
     m_ir[slot] = name.substr(0, NameBytes);
 }
 
-Bytes AppFirmware::globalData() const
-{
+Bytes AppFirmware::globalData() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_globalData;
 }
 
-void AppFirmware::setGlobalData(const Bytes &data)
-{
+void AppFirmware::setGlobalData(const Bytes &data) {
     std::lock_guard<std::mutex> lock(m_mutex);
     std::fill(m_globalData.begin(), m_globalData.end(), 0);
     std::copy(data.begin(), data.begin() + std::min(data.size(), m_globalData.size()), m_globalData.begin());

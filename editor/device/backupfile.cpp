@@ -42,18 +42,18 @@ QThread *g_transferThread = nullptr;
 // The request waiting for its answer, as 0x01TTIIPP; 0 when none waits.
 std::atomic<quint32> g_pendingRequest{0};
 
-quint32 encodeRequest(int type, int index, int part)
-{
+quint32 encodeRequest(int type, int index, int part) {
     return 0x1000000u | quint32(uchar(type)) << 16 | quint32(uchar(index)) << 8 | quint32(uchar(part));
 }
 
-bool pendingRequestAnswered(quint32 request)
-{
+bool pendingRequestAnswered(quint32 request) {
     // The report application consumes the request before it applies the answer and sets the flag.
     return g_pendingRequest.load() != request && loadBackupReceived();
 }
 
-void releaseRequest(quint32 request) { g_pendingRequest.compare_exchange_strong(request, 0); }
+void releaseRequest(quint32 request) {
+    g_pendingRequest.compare_exchange_strong(request, 0);
+}
 
 } // namespace
 
@@ -61,8 +61,7 @@ void releaseRequest(quint32 request) { g_pendingRequest.compare_exchange_strong(
 // signal, so that step may nest inside an IR step of the same thread; nothing else may.
 class BackupFile::TransferClaim {
 public:
-    explicit TransferClaim(Transfer kind)
-    {
+    explicit TransferClaim(Transfer kind) {
         std::lock_guard<std::mutex> lock(g_transferMutex);
         QThread *self = QThread::currentThread();
         const bool nested = kind == GlobalStep && g_transfer == IrStep && g_transferThread == self;
@@ -74,8 +73,7 @@ public:
         g_transferThread = self;
         m_held = true;
     }
-    ~TransferClaim()
-    {
+    ~TransferClaim() {
         if (!m_held)
             return;
         std::lock_guard<std::mutex> lock(g_transferMutex);
@@ -97,8 +95,7 @@ BackupFile::BackupFile(usbSendThread *sender, QObject *parent) : QObject(parent)
 
 BackupFile::~BackupFile() = default;
 
-bool BackupFile::takeBackupAnswer(int type, int index, int part)
-{
+bool BackupFile::takeBackupAnswer(int type, int index, int part) {
     quint32 pending = g_pendingRequest.load();
     if (pending == 0 || uchar(type) != uchar(pending >> 16) || uchar(index) != uchar(pending >> 8))
         return false;
@@ -107,8 +104,7 @@ bool BackupFile::takeBackupAnswer(int type, int index, int part)
     return g_pendingRequest.compare_exchange_strong(pending, 0);
 }
 
-bool BackupFile::getBackupData(int type, int index, int part)
-{
+bool BackupFile::getBackupData(int type, int index, int part) {
     // A request still waiting (a call from within the wait's event processing) keeps its answer.
     if (g_pendingRequest.load() != 0)
         return false;
@@ -162,8 +158,7 @@ bool BackupFile::getBackupData(int type, int index, int part)
     return true;
 }
 
-bool BackupFile::exportIRData()
-{
+bool BackupFile::exportIRData() {
     TransferClaim claim(IrStep);
     if (!claim)
         return false;
@@ -186,8 +181,7 @@ bool BackupFile::exportIRData()
     return true;
 }
 
-bool BackupFile::getGlobalData(int base)
-{
+bool BackupFile::getGlobalData(int base) {
     TransferClaim claim(GlobalStep);
     if (!claim)
         return false;
@@ -199,24 +193,23 @@ bool BackupFile::getGlobalData(int base)
     return true;
 }
 
-QVector<int> BackupFile::usableIrRecords()
-{
+QVector<int> BackupFile::usableIrRecords() {
     QMutexLocker lock(&g_globalDataLock);
     return BackupImage::usableIrRecords(GlobalData.IrBackupCount, GlobalData.IrBackupSlot);
 }
 
-int BackupFile::recallProgressMaximum() { return RecallIrBase + 1 + IrParts * usableIrRecords().size(); }
+int BackupFile::recallProgressMaximum() {
+    return RecallIrBase + 1 + IrParts * usableIrRecords().size();
+}
 
-void BackupFile::importIRData()
-{
+void BackupFile::importIRData() {
     TransferClaim claim(Restore);
     if (!claim)
         return;
     sendIrRecords(usableIrRecords());
 }
 
-int BackupFile::StartRecall()
-{
+int BackupFile::StartRecall() {
     TransferClaim claim(Restore);
     if (!claim) {
         qWarning() << "StartRecall: another backup or restore is running";
@@ -270,8 +263,7 @@ int BackupFile::StartRecall()
     return 0;
 }
 
-void BackupFile::sendIrRecords(const QVector<int> &records)
-{
+void BackupFile::sendIrRecords(const QVector<int> &records) {
     usbReceiveThread *link = m_sender ? m_sender->receiver() : nullptr;
     RestoreFrame frame;
     int progress = RecallIrBase;
@@ -300,8 +292,7 @@ void BackupFile::sendIrRecords(const QVector<int> &records)
     }
 }
 
-bool BackupFile::waitForAck(uchar packet)
-{
+bool BackupFile::waitForAck(uchar packet) {
     QElapsedTimer timer;
     timer.start();
     while (m_cGlobalDataFunPro.UploadAck.load() != packet) {
@@ -313,11 +304,12 @@ bool BackupFile::waitForAck(uchar packet)
     return true;
 }
 
-void BackupFile::pause(int ms) const
-{
+void BackupFile::pause(int ms) const {
     const int scaled = qRound(ms * m_pacing.pauseScale);
     if (scaled > 0)
         QThread::msleep(ulong(scaled));
 }
 
-void BackupFile::pollPause(int ms) const { QThread::msleep(ulong(qMax(1, qRound(ms * m_pacing.pauseScale)))); }
+void BackupFile::pollPause(int ms) const {
+    QThread::msleep(ulong(qMax(1, qRound(ms * m_pacing.pauseScale))));
+}

@@ -14,8 +14,8 @@ class BackupFile : public QObject {
 public:
     // Pauses and time-outs; tests shorten them, the program keeps the defaults.
     struct Pacing {
-        double pauseScale = 1.0;     // multiplies every fixed pause; poll intervals stay at least 1 ms
-        int answerTimeoutMs = 5000;  // per backup answer and per IR acknowledgement of a restore
+        double pauseScale = 1.0;    // multiplies every fixed pause; poll intervals stay at least 1 ms
+        int answerTimeoutMs = 5000; // per backup answer and per IR acknowledgement of a restore
     };
 
     static constexpr int IrSlots = 30;

@@ -10,8 +10,7 @@
 
 static_assert(BackupImage::FileSize == qint64(GlobalDataSize), "the file is the image");
 
-bool BackupImage::write(const QString &path)
-{
+bool BackupImage::write(const QString &path) {
     const QByteArray bytes = globalDataToBytes();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -23,8 +22,7 @@ bool BackupImage::write(const QString &path)
     return file.commit();
 }
 
-bool BackupImage::read(const QString &path)
-{
+bool BackupImage::read(const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() < FileSize)
         return false;
@@ -40,8 +38,7 @@ bool BackupImage::read(const QString &path)
     return globalDataFromBytes(bytes);
 }
 
-QVector<int> BackupImage::usableIrRecords(int count, const uchar *slotBytes)
-{
+QVector<int> BackupImage::usableIrRecords(int count, const uchar *slotBytes) {
     QVector<int> records;
     for (int r = 0; r < qMin(count, IrSlotCount); ++r)
         if (slotBytes[r] >= 1 && slotBytes[r] <= IrSlotCount)

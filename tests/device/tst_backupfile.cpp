@@ -28,8 +28,7 @@ const BackupFile::Pacing kFast{0.0, 400};
 const int kFilledSlots[] = {1, 5, 30};
 const char *const kSlotNames[] = {"Room", "Hall five", "Spring plate 30"};
 
-vu::Bytes slotPlanes(int slot)
-{
+vu::Bytes slotPlanes(int slot) {
     vu::Bytes planes(Fw::IrPlaneCount * Fw::PacketSize);
     for (size_t i = 0; i < planes.size(); ++i)
         planes[i] = uint8_t(i * 31 + size_t(slot) * 17 + (i >> 9));
@@ -37,16 +36,14 @@ vu::Bytes slotPlanes(int slot)
 }
 
 // 320 bytes that the editor keeps, the rest of the unit's global data zero.
-vu::Bytes unitGlobalData()
-{
+vu::Bytes unitGlobalData() {
     vu::Bytes data(Fw::GlobalDataBytes, 0);
     for (int i = 0; i < 320; ++i)
         data[size_t(i)] = uint8_t(0xA0 ^ (i * 13));
     return data;
 }
 
-std::shared_ptr<Fw> seededUnit(std::shared_ptr<Fw> fw = std::make_shared<Fw>())
-{
+std::shared_ptr<Fw> seededUnit(std::shared_ptr<Fw> fw = std::make_shared<Fw>()) {
     fw->seedVaried(3);
     for (int s = 0; s < Fw::IrSlots; ++s)
         fw->setIrName(s, std::string()); // only filled slots carry a name
@@ -59,8 +56,7 @@ std::shared_ptr<Fw> seededUnit(std::shared_ptr<Fw> fw = std::make_shared<Fw>())
 // Answers every backup request twice, as a unit that repeats itself would.
 class RepeatingUnit : public Fw {
 protected:
-    bool handle(uint8_t cmd, const vu::Bytes &payload, Out &out) override
-    {
+    bool handle(uint8_t cmd, const vu::Bytes &payload, Out &out) override {
         const size_t before = out.size();
         const bool known = Fw::handle(cmd, payload, out);
         if (cmd == 0xAA)
@@ -79,8 +75,7 @@ struct BackupRun {
     QVector<int> progress;
 };
 
-BackupRun runBackup(usbSendThread *sender, const QString &path)
-{
+BackupRun runBackup(usbSendThread *sender, const QString &path) {
     BackupRun run;
     BackupFile ir(sender);
     ir.setPacing(kFast);
@@ -101,11 +96,15 @@ BackupRun runBackup(usbSendThread *sender, const QString &path)
     return run;
 }
 
-QByteArray bytesOf(const void *p, int n) { return QByteArray(static_cast<const char *>(p), n); }
-QByteArray bytesOf(const vu::Bytes &b) { return QByteArray(reinterpret_cast<const char *>(b.data()), int(b.size())); }
+QByteArray bytesOf(const void *p, int n) {
+    return QByteArray(static_cast<const char *>(p), n);
+}
+QByteArray bytesOf(const vu::Bytes &b) {
+    return QByteArray(reinterpret_cast<const char *>(b.data()), int(b.size()));
+}
 
-vu::Bytes payloadOf(std::initializer_list<uint8_t> head, const uchar *data = nullptr, int n = 0, int zeros = 0)
-{
+vu::Bytes payloadOf(std::initializer_list<uint8_t> head, const uchar *data = nullptr, int n = 0,
+                    int zeros = 0) {
     vu::Bytes p(head);
     if (data)
         p.insert(p.end(), data, data + n);
@@ -120,8 +119,7 @@ struct RestoreRun {
     int maximum = 0;
 };
 
-RestoreRun runRestore(usbSendThread *sender, const BackupFile::Pacing &pacing = kFast)
-{
+RestoreRun runRestore(usbSendThread *sender, const BackupFile::Pacing &pacing = kFast) {
     RestoreRun run;
     run.maximum = BackupFile::recallProgressMaximum();
     QThread worker;
@@ -143,8 +141,7 @@ RestoreRun runRestore(usbSendThread *sender, const BackupFile::Pacing &pacing = 
 }
 
 // Fills the image as a loaded backup file would: patterned stored presets and global block, IR records.
-void seedImage(int count, const QByteArray &slotBytes)
-{
+void seedImage(int count, const QByteArray &slotBytes) {
     QMutexLocker lock(&g_globalDataLock);
     for (int n = 0; n < PresetCount; ++n)
         for (int b = 0; b < PresetDeviceSize; ++b)
@@ -162,16 +159,14 @@ void seedImage(int count, const QByteArray &slotBytes)
     }
 }
 
-std::vector<uint8_t> commandsOf(const std::vector<vu::LoggedFrame> &frames)
-{
+std::vector<uint8_t> commandsOf(const std::vector<vu::LoggedFrame> &frames) {
     std::vector<uint8_t> cmds;
     for (const auto &f : frames)
         cmds.push_back(f.command());
     return cmds;
 }
 
-QByteArray slotList(std::initializer_list<int> slotsInOrder)
-{
+QByteArray slotList(std::initializer_list<int> slotsInOrder) {
     QByteArray b(30, '\0');
     int r = 0;
     for (int s : slotsInOrder)
@@ -187,20 +182,17 @@ class TestBackupFile : public QObject {
     QTemporaryDir m_dir;
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         qRegisterMetaType<std::vector<int>>();
         QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
     }
 
-    void backupGathersTheFilledSlots_data()
-    {
+    void backupGathersTheFilledSlots_data() {
         QTest::addColumn<bool>("repeating");
         QTest::newRow("each answer once") << false;
         QTest::newRow("each answer twice") << true;
     }
-    void backupGathersTheFilledSlots()
-    {
+    void backupGathersTheFilledSlots() {
         QFETCH(bool, repeating);
         LinkedUnit u(seededUnit(repeating ? std::make_shared<RepeatingUnit>() : std::make_shared<Fw>()));
         QVERIFY(u.opened);
@@ -244,8 +236,7 @@ private slots:
         QCOMPARE(file.size(), BackupImage::FileSize);
     }
 
-    void silentUnitFailsAndKeepsTheEarlierFile()
-    {
+    void silentUnitFailsAndKeepsTheEarlierFile() {
         auto fw = seededUnit();
         LinkedUnit u(fw);
         const QString path = m_dir.filePath("earlier.gx");
@@ -283,8 +274,7 @@ private slots:
         QCOMPARE(QFile(path).size(), BackupImage::FileSize);
     }
 
-    void secondTransferIsRefusedWhileOneRuns()
-    {
+    void secondTransferIsRefusedWhileOneRuns() {
         LinkedUnit u(seededUnit());
         BackupFile first(u.sender);
         first.setPacing(kFast);
@@ -308,8 +298,7 @@ private slots:
         QCOMPARE(int(GlobalData.IrBackupCount), 3);
     }
 
-    void restoreSendsTheImage_data()
-    {
+    void restoreSendsTheImage_data() {
         QTest::addColumn<int>("count");
         QTest::addColumn<QByteArray>("slotBytes");
         QTest::addColumn<QVector<int>>("records"); // the records sent, in order
@@ -323,15 +312,14 @@ private slots:
             wire30 << r;
         }
         QTest::newRow("no IR records") << 0 << all << QVector<int>{} << QVector<int>{};
-        QTest::newRow("slots 1, 12, 30") << 3 << slotList({1, 12, 30}) << QVector<int>{0, 1, 2}
-                                         << QVector<int>{0, 11, 29};
+        QTest::newRow("slots 1, 12, 30")
+            << 3 << slotList({1, 12, 30}) << QVector<int>{0, 1, 2} << QVector<int>{0, 11, 29};
         QTest::newRow("count 31") << 31 << all << thirty << wire30;
         QTest::newRow("count 255") << 255 << all << thirty << wire30;
-        QTest::newRow("slots 0 and 31 skipped") << 4 << slotList({0, 5, 31, 30}) << QVector<int>{1, 3}
-                                                << QVector<int>{4, 29};
+        QTest::newRow("slots 0 and 31 skipped")
+            << 4 << slotList({0, 5, 31, 30}) << QVector<int>{1, 3} << QVector<int>{4, 29};
     }
-    void restoreSendsTheImage()
-    {
+    void restoreSendsTheImage() {
         QFETCH(int, count);
         QFETCH(QByteArray, slotBytes);
         QFETCH(QVector<int>, records);
@@ -374,8 +362,9 @@ private slots:
                     QFAIL(qPrintable(QStringLiteral("preset %1 packet %2").arg(n).arg(k)));
             }
         for (int part = 0; part < 8; ++part) {
-            const vu::Bytes expected = part == 0 ? payloadOf({5, 1, 0}, GlobalData.GlobalBlock, 320, 512 - 320 + 3)
-                                                 : payloadOf({5, 1, uint8_t(part)}, nullptr, 0, 515);
+            const vu::Bytes expected = part == 0
+                                           ? payloadOf({5, 1, 0}, GlobalData.GlobalBlock, 320, 512 - 320 + 3)
+                                           : payloadOf({5, 1, uint8_t(part)}, nullptr, 0, 515);
             QVERIFY(frames[size_t(2048 + part)].payload() == expected);
         }
         for (int i = 0; i < records.size(); ++i) {
@@ -385,8 +374,10 @@ private slots:
                 const vu::LoggedFrame &f = frames[size_t(2056 + 7 * i + k - 1)];
                 const vu::Bytes expected =
                     k < 7 ? payloadOf({slot, uint8_t(k)}, GlobalData.IrBackup[r] + 512 * (k - 1), 512)
-                          : payloadOf({slot, 7}, reinterpret_cast<const uchar *>(GlobalData.IrBackupName[r]), 15);
-                QVERIFY2(f.payload() == expected, qPrintable(QStringLiteral("record %1 packet %2").arg(r).arg(k)));
+                          : payloadOf({slot, 7}, reinterpret_cast<const uchar *>(GlobalData.IrBackupName[r]),
+                                      15);
+                QVERIFY2(f.payload() == expected,
+                         qPrintable(QStringLiteral("record %1 packet %2").arg(r).arg(k)));
             }
         }
         QVERIFY(frames.back().payload() == vu::Bytes{0});
@@ -403,15 +394,13 @@ private slots:
         }
     }
 
-    void silentUnitInTheIrPhaseStillEndsTheRestore_data()
-    {
+    void silentUnitInTheIrPhaseStillEndsTheRestore_data() {
         QTest::addColumn<int>("silentFromIrPacket");
         QTest::addColumn<int>("leftoverAck"); // acknowledgement byte left by an earlier transfer
         QTest::newRow("from the second record's fourth packet") << 7 + 3 << 0;
         QTest::newRow("from the first packet, leftover 1") << 0 << 1;
     }
-    void silentUnitInTheIrPhaseStillEndsTheRestore()
-    {
+    void silentUnitInTheIrPhaseStillEndsTheRestore() {
         QFETCH(int, silentFromIrPacket);
         QFETCH(int, leftoverAck);
         LinkedUnit u;
@@ -435,15 +424,15 @@ private slots:
         QCOMPARE(cmds.back(), uint8_t(0xAC));
     }
 
-    void backupThenRestoreRoundTrips()
-    {
+    void backupThenRestoreRoundTrips() {
         const QString path = m_dir.filePath("roundtrip.gx");
         auto source = seededUnit();
         {
             LinkedUnit u(source);
             u.receiver->RequestAllPresetData();
             QVERIFY(LinkedUnit::waitFor([] {
-                return std::all_of(std::begin(presetPackNum), std::end(presetPackNum), [](int c) { return c == 8; });
+                return std::all_of(std::begin(presetPackNum), std::end(presetPackNum),
+                                   [](int c) { return c == 8; });
             }));
             const BackupRun run = runBackup(u.sender, path);
             QVERIFY(run.irOk && run.globalOk && run.written);

@@ -18,11 +18,12 @@ constexpr int HandleAt = int(offsetof(GlobalDataDef, PresetBackupBytes));
 constexpr int CountAt = int(offsetof(GlobalDataDef, IrBackupCount));
 constexpr int SlotsAt = int(offsetof(GlobalDataDef, IrBackupSlot));
 
-QByteArray imageBytes() { return QByteArray(reinterpret_cast<const char *>(&GlobalData), Size); }
+QByteArray imageBytes() {
+    return QByteArray(reinterpret_cast<const char *>(&GlobalData), Size);
+}
 
 // A file's worth of bytes that differ from every fresh image, with a valid IR record list.
-QByteArray patternFile(int size = Size)
-{
+QByteArray patternFile(int size = Size) {
     QByteArray bytes(size, '\0');
     for (int i = 0; i < size; ++i)
         bytes[i] = char((i * 7 + i / 4099) & 0xFF);
@@ -33,14 +34,12 @@ QByteArray patternFile(int size = Size)
     return bytes;
 }
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
+bool writeFile(const QString &path, const QByteArray &bytes) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-QByteArray readFile(const QString &path)
-{
+QByteArray readFile(const QString &path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
@@ -56,8 +55,7 @@ class TestBackupImage : public QObject {
 private slots:
     void init() { resetGlobalData(); }
 
-    void writtenFileIsTheImageWithZeroHandle()
-    {
+    void writtenFileIsTheImageWithZeroHandle() {
         const QByteArray pattern = patternFile();
         std::memcpy(&GlobalData, pattern.constData(), Size);
         // An earlier, longer file of the same name is replaced whole.
@@ -74,14 +72,12 @@ private slots:
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"unit.gx"}); // no temporary left
     }
 
-    void readTakesTheFirstImageBytesButNotTheHandle_data()
-    {
+    void readTakesTheFirstImageBytesButNotTheHandle_data() {
         QTest::addColumn<int>("extra");
         QTest::newRow("exact size") << 0;
         QTest::newRow("longer file") << 12345;
     }
-    void readTakesTheFirstImageBytesButNotTheHandle()
-    {
+    void readTakesTheFirstImageBytesButNotTheHandle() {
         QFETCH(int, extra);
         const QByteArray file = patternFile(Size + extra);
         QVERIFY(writeFile(path("in.gx"), file));
@@ -95,8 +91,7 @@ private slots:
         QVERIFY(imageBytes() == expected);
     }
 
-    void refusedFileLeavesTheImage_data()
-    {
+    void refusedFileLeavesTheImage_data() {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<bool>("exists");
         QTest::newRow("missing") << QByteArray() << false;
@@ -122,8 +117,7 @@ private slots:
         QTest::newRow("slot 0") << withRecords(3, {1, 0, 30}) << true;
         QTest::newRow("slot 31") << withRecords(3, {1, 5, 31}) << true;
     }
-    void refusedFileLeavesTheImage()
-    {
+    void refusedFileLeavesTheImage() {
         QFETCH(QByteArray, file);
         QFETCH(bool, exists);
         if (exists)
@@ -138,8 +132,7 @@ private slots:
         QVERIFY(imageBytes() == before);
     }
 
-    void usableRecords_data()
-    {
+    void usableRecords_data() {
         QTest::addColumn<int>("count");
         QTest::addColumn<QByteArray>("slotBytes");
         QTest::addColumn<QVector<int>>("records");
@@ -159,8 +152,7 @@ private slots:
         holes[4] = char(255);
         QTest::newRow("bad slots skipped") << 6 << holes << QVector<int>{0, 2, 5};
     }
-    void usableRecords()
-    {
+    void usableRecords() {
         QFETCH(int, count);
         QFETCH(QByteArray, slotBytes);
         QFETCH(QVector<int>, records);

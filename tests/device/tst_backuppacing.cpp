@@ -12,8 +12,7 @@
 
 namespace {
 
-long long msBetween(const vu::LoggedFrame &a, const vu::LoggedFrame &b)
-{
+long long msBetween(const vu::LoggedFrame &a, const vu::LoggedFrame &b) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(b.time - a.time).count();
 }
 
@@ -25,8 +24,7 @@ class TestBackupPacing : public QObject {
 private slots:
     void initTestCase() { QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false")); }
 
-    void restoreKeepsItsPauses()
-    {
+    void restoreKeepsItsPauses() {
         LinkedUnit u;
         {
             QMutexLocker lock(&g_globalDataLock);
@@ -58,7 +56,8 @@ private slots:
         for (int p = 1; p < 2048; ++p) {
             const long long gap = msBetween(frames[size_t(p - 1)], frames[size_t(p)]);
             if (gap < (p % 8 == 0 ? 60 : 20))
-                QFAIL(qPrintable(QStringLiteral("preset packet %1 only %2 ms after the one before").arg(p).arg(gap)));
+                QFAIL(qPrintable(
+                    QStringLiteral("preset packet %1 only %2 ms after the one before").arg(p).arg(gap)));
         }
         QVERIFY(msBetween(frames[2047], frames[2048]) >= 20 + 40 + 100);
         for (int part = 1; part < 8; ++part)
@@ -70,8 +69,7 @@ private slots:
         QCOMPARE(frames.back().command(), uint8_t(0xAC));
     }
 
-    void unansweredRequestFailsAfterFiveSeconds()
-    {
+    void unansweredRequestFailsAfterFiveSeconds() {
         LinkedUnit u;
         vu::Faults silent;
         silent.noReply = true;

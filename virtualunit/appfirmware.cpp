@@ -601,7 +601,7 @@ bool AppFirmware::handle(uint8_t cmd, const Bytes &pl, Out &out)
     case 0xAC:
         return true;
     default:
-        return false;
+        return handleUpload(cmd, pl, out);
     }
 }
 

@@ -118,6 +118,32 @@ public:
     void tap(Unit &unit, uint16_t tempo);
     void plugPedal(Unit &unit, bool connected);
 
+    // Whole-unit backup and restore (appfirmware_backup.cpp): the IR slots' sample planes (slots 0-based, as
+    // the uploads address them; a backup request names slot + 1) and the unit's global data.
+    static constexpr int IrPlaneCount = 6;
+    static constexpr int GlobalDataBytes = 4096;
+    struct IrSlotData {
+        bool filled = false;
+        Bytes planes = Bytes(IrPlaneCount * PacketSize, 0);
+    };
+    IrSlotData irSlot(int slot) const;
+    void setIrSlot(int slot, const Bytes &planes, const std::string &name); // fills the slot, names it
+    Bytes globalData() const;
+    void setGlobalData(const Bytes &data); // zero-padded to 4,096 bytes
+
+    // User IR and NR uploads (appfirmware_irnr.cpp): NR slots 0-based like the IR ones; an ".amp" upload fills
+    // planes 0..3, a container upload planes 0..19. Faults act on the upload packets of 0xE1 and 0xE2.
+    static constexpr int NrPlaneCount = 20;
+    struct NrSlotData {
+        bool filled = false;
+        bool container = false; // the last data packet came in the container form
+        Bytes planes = Bytes(NrPlaneCount * PacketSize, 0);
+        std::string name;       // up to 16 bytes as received
+    };
+    NrSlotData nrSlot(int slot) const;
+    void setUploadSilentFrom(int packet);           // packets numbered packet or more: ignored (-1 off)
+    void setUploadWrongAck(int packet, int answer); // that packet is acknowledged as answer (-1 off)
+
     void onFrame(Unit &unit, const Bytes &frame) override;
     bool configure(const std::string &key, const std::string &value) override;
 
@@ -127,6 +153,8 @@ protected:
     // one override it for further commands and call it for the rest; true when the command was known.
     virtual bool handle(uint8_t cmd, const Bytes &payload, Out &out);
     void send(Unit &unit, const Out &out);
+    bool handleBackup(uint8_t cmd, const Bytes &payload, Out &out); // 0xAA, 0xAB, 0xE1, 0xE4
+    bool handleUpload(uint8_t cmd, const Bytes &payload, Out &out); // 0xE2 and the upload faults, then the above
 
     Bytes systemPayload() const;
     Bytes namesPayload(const std::vector<std::string> &names) const;
@@ -155,6 +183,11 @@ protected:
     int m_disconnectAfter = -1;
     int m_sent = 0;
     std::vector<std::pair<uint8_t, Bytes>> m_expLog;
+    std::vector<IrSlotData> m_irSlots = std::vector<IrSlotData>(IrSlots);
+    Bytes m_globalData = Bytes(GlobalDataBytes, 0);
+    std::vector<NrSlotData> m_nrSlots = std::vector<NrSlotData>(NrSlots);
+    int m_uploadSilentFrom = -1;
+    std::pair<int, int> m_uploadWrongAck{-1, 0};
 };
 
 } // namespace vu

@@ -51,8 +51,8 @@ bool pendingRequestAnswered(quint32 request) {
     return g_pendingRequest.load() != request && loadBackupReceived();
 }
 
-void releaseRequest(quint32 request) {
-    g_pendingRequest.compare_exchange_strong(request, 0);
+bool releaseRequest(quint32 request) {
+    return g_pendingRequest.compare_exchange_strong(request, 0);
 }
 
 } // namespace
@@ -141,11 +141,13 @@ bool BackupFile::getBackupData(int type, int index, int part) {
     timer.start();
     while (!pendingRequestAnswered(request)) {
         if (timer.elapsed() > m_pacing.answerTimeoutMs) {
-            releaseRequest(request);
-            if (pendingRequestAnswered(request))
-                break;
-            qInfo() << "getBackupData outtime.";
-            return false;
+            // Still waiting: withdrawn, so a late answer is never applied. Already taken: the answer is
+            // being applied right now.
+            if (releaseRequest(request) || !loadBackupReceived()) {
+                qInfo() << "getBackupData outtime.";
+                return false;
+            }
+            break;
         }
         // No user input meanwhile: a click must not start a second transfer inside this one.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -1,4 +1,6 @@
 #include "usbreceivethread.h"
+
+#include "deviceframe.h"
 #include "mylibusb.h"
 #include "vflayout.h"
 
@@ -32,24 +34,12 @@ usbReceiveThread::usbReceiveThread(MyLibusb *link, QObject *parent) : QObject(pa
     rxBuffer.reserve(10240);
 }
 
-uint16_t usbReceiveThread::crc16(const uint8_t *p, int n) {
-    uint16_t crc = 0;
-    for (int i = 0; i < n; ++i) {
-        crc ^= uint16_t(p[i]) << 8;
-        for (int b = 0; b < 8; ++b)
-            crc = (crc & 0x8000) ? uint16_t((crc << 1) ^ 0x1021) : uint16_t(crc << 1);
-    }
-    return uint16_t(~crc);
-}
-
 bool usbReceiveThread::SendUsbData(uint8_t *frame, int length, int timeoutMs) {
     Q_UNUSED(length);
     const int l = qFromLittleEndian<quint16>(frame + 2);
     if (l + 6 > int(sizeof txBuffer))
         return false;
-    const uint16_t crc = crc16(frame + 2, l + 2);
-    frame[l + 4] = uint8_t(crc >> 8);
-    frame[l + 5] = uint8_t(crc);
+    DeviceFrame::complete(frame);
     return link->AutoWrite(frame, l + 6, timeoutMs);
 }
 

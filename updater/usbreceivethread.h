@@ -31,7 +31,6 @@ public:
     // that completed it, so a waiter can tell replies to its own write from older ones.
     quint64 readSerial() const { return reads.load(); }
 
-    static uint16_t crc16(const uint8_t *p, int n);
 
     uint8_t txBuffer[1000] = {};
     std::atomic_bool running{false};

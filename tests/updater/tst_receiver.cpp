@@ -1,5 +1,6 @@
 // The boot-loader link's read side: how reads become frames and handshake flags.
 
+#include "deviceframe.h"
 #include "usbreceivethread.h"
 
 #include <QSignalSpy>
@@ -12,7 +13,7 @@ using Bytes = QVector<uint8_t>;
 Bytes frame(uint8_t cmd, const Bytes &payload) {
     Bytes f{0xAA, 0x55, uint8_t(payload.size() + 1), uint8_t((payload.size() + 1) >> 8), cmd};
     f += payload;
-    const uint16_t crc = usbReceiveThread::crc16(f.data() + 2, f.size() - 2);
+    const uint16_t crc = DeviceFrame::crc16(f.data() + 2, f.size() - 2);
     f << uint8_t(crc >> 8) << uint8_t(crc);
     return f;
 }

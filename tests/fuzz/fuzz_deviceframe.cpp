@@ -6,8 +6,7 @@
 
 #include "deviceframe.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     QByteArray buffer;
     for (size_t at = 0; at < size; at += 63) {
         const size_t n = size - at < 63 ? size - at : 63;

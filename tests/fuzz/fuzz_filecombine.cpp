@@ -1,0 +1,54 @@
+// The firmware container reader on arbitrary files, with the check the update makes before the unit
+// hears anything: a container that passes it must deliver every branch tag and whole blocks of data,
+// and no reading of any branch may fault, checked or not.
+#include "filecombine.h"
+#include "vflayout.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+const QByteArray &inputPath() {
+    static QTemporaryDir dir;
+    static const QByteArray path = dir.filePath(QStringLiteral("input.vf")).toUtf8();
+    return path;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    {
+        QFile f(QString::fromUtf8(inputPath()));
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            std::abort();
+        f.write(reinterpret_cast<const char *>(data), qint64(size));
+    }
+    FileCombine file;
+    const qint64 size0 = file.Read(inputPath());
+    if (size0 == 0)
+        return 0;
+    if (size0 != qint64(size))
+        std::abort();
+    uint8_t sum[vf::SumTagSize];
+    if (file.GetSumTag(sum) != vf::SumTagSize)
+        std::abort();
+
+    const bool verified = file.Verify();
+    const int count = file.branchCount();
+    uint8_t tag[vf::BraTagSize];
+    // Unchecked reads too: the reader itself must stay inside the file for any chain.
+    for (int k = -1; k <= qMin(count, 127) + 1; ++k) {
+        const bool gotTag = file.GetBraTag(k, tag) == vf::BraTagSize;
+        QByteArray bytes;
+        const qint64 n = file.GetBraTagData(k, bytes);
+        if (n != bytes.size() && n != 0)
+            std::abort();
+        if (verified && k >= 1 && k <= count && (!gotTag || n <= 0 || n % vf::BlockSize != 0))
+            std::abort();
+    }
+    return 0;
+}

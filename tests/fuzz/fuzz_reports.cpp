@@ -1,0 +1,116 @@
+// The unit's side of the wire as outside input: bytes arrive as 64-byte HID input reports, go through
+// the frame parser and into the report application on a fresh power-on image, and the window's reads
+// of the image follow every applied report.
+//
+// Input: byte 0 picks the form, byte 1 the report size (1..63 data bytes), the rest is either the raw
+// byte stream or, so that the fuzzer reaches every command past the CRC, a list of frames
+// (command, payload length, payload) that the harness completes with their CRC.
+#include "cglobaldatafunpro.h"
+#include "deviceframe.h"
+#include "globaldata.h"
+#include "mylibusb.h"
+#include "presetpacknum.h"
+#include "usbreceivethread.h"
+#include "versioncheck.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
+
+MyLibusb &link() {
+    static MyLibusb *l = [] {
+        qInstallMessageHandler(quiet);
+        static QTemporaryDir settings; // no settings file: the default version rules
+        VersionCheck::setSettingsFolder(settings.path());
+        auto *made = new MyLibusb;
+        made->deviceType = DEVICE_TYPE_5; // the editor's unit, a HID kind; nothing is opened
+        return made;
+    }();
+    return *l;
+}
+
+QByteArray framesFrom(const uint8_t *data, size_t size) {
+    QByteArray stream;
+    size_t at = 0;
+    while (at + 3 <= size) {
+        const uint8_t cmd = data[at];
+        size_t n = (data[at + 1] | (data[at + 2] << 8)) % 530;
+        at += 3;
+        if (n > size - at)
+            n = size - at;
+        QByteArray f(int(n) + DeviceFrame::Overhead, 0);
+        auto *b = reinterpret_cast<uint8_t *>(f.data());
+        b[0] = DeviceFrame::Header1;
+        b[1] = DeviceFrame::Header2;
+        b[2] = uint8_t((n + 1) & 0xFF);
+        b[3] = uint8_t((n + 1) >> 8);
+        b[4] = cmd;
+        std::memcpy(b + 5, data + at, n);
+        DeviceFrame::complete(b);
+        stream.append(f);
+        at += n;
+    }
+    return stream;
+}
+
+// What the window reads after a report (the device layer's accessors only): every value must come back
+// through the accessors' failure values, never from beyond a table.
+void readBack(int cmd) {
+    cGlobalDataFunPro &g = m_cGlobalDataFunPro;
+    const int m = g.GetModuleNumWithCmd(ushort(cmd));
+    for (int module = 0; module < ModuleCount; ++module) {
+        const auto mod = ModuleNumDef(module);
+        if (m >= 0 && module != m)
+            continue;
+        g.GetModuleState(mod);
+        const int type = g.GetModuleType(mod);
+        for (int i = 0; i < kModuleParamCount[module]; ++i)
+            g.GetData(mod, ushort(type < 0 ? 0 : type), uchar(i));
+        auto staged = g.GetModuleSendAddr(mod, 2 + kModuleParamCount[module]);
+    }
+    int sub = 0;
+    g.GetCurrentDisplayUI(sub);
+    g.GetCurrentPresetNum();
+    g.GetSaveLocation();
+    for (int s = 0; s < IrSlotCount; ++s)
+        g.GetSpecifyIrTypeName(ushort(s));
+    g.GetSpecifyPresetName(ushort(g.GetCurrentPresetNum()));
+    g.GetPresetName();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    if (size < 2)
+        return 0;
+    MyLibusb &l = link();
+    resetGlobalData();
+    for (auto &count : presetPackNum)
+        count = 0;
+
+    const bool framed = data[0] & 1;
+    const int perReport = 1 + data[1] % MyLibusb::HidDataPerReport;
+    const QByteArray stream = framed ? framesFrom(data + 2, size - 2)
+                                     : QByteArray(reinterpret_cast<const char *>(data + 2), int(size - 2));
+
+    auto receiver = std::make_unique<usbReceiveThread>(&l);
+    QObject::connect(receiver.get(), &usbReceiveThread::SendDataToUi, receiver.get(), readBack,
+                     Qt::DirectConnection);
+    uint8_t report[MyLibusb::HidReportSize];
+    for (int at = 0; at < stream.size(); at += perReport) {
+        const int n = qMin(perReport, stream.size() - at);
+        report[0] = uint8_t(n);
+        std::memcpy(report + 1, stream.constData() + at, size_t(n));
+        receiver->AnalysisData(report, n + 1);
+    }
+    return 0;
+}

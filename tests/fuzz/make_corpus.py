@@ -1,0 +1,226 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora of the fuzz targets, one folder per target, from scratch: well-formed frames,
+sample files, backup-image patches and firmware containers, so that each fuzzer starts inside the
+formats instead of at their first check.
+
+    make_corpus.py <output folder>
+"""
+import os
+import struct
+import sys
+
+
+def crc16_gsm(data):
+    table = []
+    for i in range(256):
+        crc = i << 8
+        for _ in range(8):
+            crc = ((crc << 1) ^ 0x1021) if crc & 0x8000 else (crc << 1)
+        table.append(crc & 0xFFFF)
+    crc = 0
+    for b in data:
+        crc = ((crc << 8) ^ table[((crc >> 8) ^ b) & 0xFF]) & 0xFFFF
+    return crc ^ 0xFFFF
+
+
+assert crc16_gsm(b"123456789") == 0xCE3C
+
+
+def frame(cmd, payload=b""):
+    body = struct.pack("<H", len(payload) + 1) + bytes([cmd]) + payload
+    crc = crc16_gsm(body)
+    return b"\xAA\x55" + body + bytes([crc >> 8, crc & 0xFF])
+
+
+def preset_packet(n, k, fill):
+    data = bytearray([fill]) * 512
+    if k == 0:
+        data[0:16] = b"Clean Lead\0\0\0\0\0\0"
+    return bytes([1]) + struct.pack(">H", n) + bytes([k]) + bytes(data)
+
+
+def version_payload(text):
+    p = bytearray(55)
+    p[39:39 + len(text)] = text
+    return bytes(p)
+
+
+# (command, payload) of every report the unit sends.
+REPORTS = [
+    (0x01, version_payload(b"B1.0.0")),
+    (0x82, bytes([7, 2, 0])),
+    (0x82, bytes([3, 1, 0])),
+    (0x85, b"".join(b"IR%-13d" % s for s in range(30))),
+    (0xE3, b"".join(b"NR%-13d" % s for s in range(10))),
+    (0xA0, bytes(range(1, 12)) + bytes(11)),
+    (0xA1, bytes(range(15)) + b"".join(struct.pack(">H", 100 + i) for i in range(8)) + b"\0"),
+    (0xA2, bytes([80])),
+    (0xA3, bytes([0, 3, 1]) + struct.pack(">HHH", 100, 0, 1)),
+    (0xA4, b"".join(bytes([1, g]) + struct.pack(">H", 100 + 10 * g) + bytes([g]) for g in range(3))),
+    (0xA6, bytes([5, 2])),
+    (0xA8, bytes([5]) + b"Saved\0\0\0\0\0\0\0\0\0\0\0"),
+    (0xAA, bytes([5, 1, 0]) + bytes(512) + bytes(3)),
+    (0xAA, bytes([2, 1, 0xFF])),
+    (0xAB, bytes([5, 1, 0])),
+    (0xBB, bytes([1, 1])),
+    (0xE1, bytes([3])),
+    (0xE2, bytes([1])),
+]
+MODULE_WORDS = [4, 4, 5, 6, 5, 3, 3, 9, 5, 6, 4]
+for m, n in enumerate(MODULE_WORDS):
+    REPORTS.append((0x90 + m, struct.pack(">HH", 1, 2) + b"".join(struct.pack(">H", 10 * i) for i in range(n))))
+for cmd in (0xA5, 0x86, 0xA7):
+    for k in range(8):
+        REPORTS.append((cmd, preset_packet(3, k, 0x11 + k)))
+
+
+def structured(reports):
+    return b"".join(bytes([c]) + struct.pack("<H", len(p)) + p for c, p in reports)
+
+
+def write(folder, name, data):
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+def frames_corpus(out):
+    d = os.path.join(out, "fuzz_deviceframe")
+    for i, (c, p) in enumerate(REPORTS):
+        write(d, "frame_%02x_%d" % (c, i), frame(c, p))
+    write(d, "start_up", b"".join(frame(c, p) for c, p in REPORTS[:12]))
+    write(d, "noise_then_frame", b"\x00\xAA\x12\xAA\x55\xFF" + frame(0xA2, b"\x40"))
+
+
+def reports_corpus(out):
+    d = os.path.join(out, "fuzz_reports")
+    for i, (c, p) in enumerate(REPORTS):
+        write(d, "framed_%02x_%d" % (c, i), bytes([1, 62]) + structured([(c, p)]))
+        write(d, "raw_%02x_%d" % (c, i), bytes([0, 62]) + frame(c, p))
+    write(d, "framed_start_up", bytes([1, 62]) + structured(REPORTS))
+    write(d, "framed_split_7", bytes([1, 6]) + structured(REPORTS[:6]))
+    write(d, "mismatch_then_module", bytes([1, 62]) + structured(
+        [(0x01, version_payload(b"V9.9.9")), (0x90, REPORTS[-25][1]), (0xA0, bytes(22))]))
+
+
+def reply_corpus(out):
+    d = os.path.join(out, "fuzz_replyscanner")
+    def reads(erase_reply, chunks):
+        return bytes([erase_reply]) + b"".join(struct.pack("<H", len(c)) + c for c in chunks)
+    query = frame(0x01, b"\x01")
+    erase = frame(0x42, b"\x01")
+    block = frame(0x44, b"\x01\x00\x01")
+    pad = lambda f: b"\x00" + f + bytes(63 - len(f))
+    write(d, "query_answer", reads(0x42, [pad(query)]))
+    write(d, "erase_answer", reads(0x42, [pad(erase)]))
+    write(d, "block_answers", reads(0x42, [pad(block), pad(block)]))
+    write(d, "split_header", reads(0x42, [b"\x00" + block[:1], b"\x00" + block[1:]]))
+    write(d, "bulk_read", reads(0x42, [b"\x00" + (query + erase + block) * 20]))
+
+
+def wav(rate, bits, channels, frames, tag=1, extensible_sub=None):
+    width = bits // 8
+    data = bytearray()
+    for i in range(frames):
+        for c in range(channels):
+            v = ((i * 977 + c * 131) % 2001) - 1000
+            if tag == 3 or extensible_sub == 3:
+                data += struct.pack("<f", v / 1000.0)
+            elif bits == 8:
+                data += bytes([(v & 0xFF) ^ 0x80])
+            else:
+                data += (v << (bits - 11)).to_bytes(width, "little", signed=True)
+    if extensible_sub is not None:
+        fmt = struct.pack("<HHIIHHHHIH14s", 0xFFFE, channels, rate, rate * width * channels, width * channels,
+                          bits, 22, bits, 0, extensible_sub, bytes(14))
+    else:
+        fmt = struct.pack("<HHIIHH", tag, channels, rate, rate * width * channels, width * channels, bits)
+    chunks = b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack("<I", len(data)) + bytes(data)
+    return b"RIFF" + struct.pack("<I", 4 + len(chunks)) + b"WAVE" + chunks
+
+
+def amp(words):
+    body = b"".join(struct.pack("<I", w) for w in words)
+    return body + struct.pack("<I", sum(words) & 0xFFFFFFFF) + b"2.0"
+
+
+def container(tag, info, data):
+    rest = b"info" + bytes(20) + struct.pack("<I", len(info)) + info + b"data" + struct.pack("<I", len(data)) + data
+    return tag + b"\0" + struct.pack("<I", len(rest)) + rest
+
+
+def sample_corpus(out):
+    d = os.path.join(out, "fuzz_samplefiles")
+    for rate in (44100, 48000, 88200, 96000):
+        write(d, "mono16_%d.wav" % rate, wav(rate, 16, 1, 600))
+    write(d, "mono8.wav", wav(44100, 8, 1, 300))
+    write(d, "stereo24.wav", wav(48000, 24, 2, 300))
+    write(d, "int32.wav", wav(44100, 32, 1, 300))
+    write(d, "float32.wav", wav(96000, 32, 1, 300, tag=3))
+    write(d, "extensible_float.wav", wav(88200, 32, 1, 300, extensible_sub=3))
+    write(d, "extensible_int.wav", wav(44100, 32, 2, 200, extensible_sub=1))
+    write(d, "curve.amp", amp([(i * 7919) & 0xFFFFFF for i in range(512)]))
+    write(d, "trailer_only.amp", b"2.0")
+    floats = b"".join(struct.pack("<f", ((i % 200) - 100) / 100.0) for i in range(1024))
+    write(d, "ir.vorelkn", container(b"vorelkn", b"kind=ir", floats))
+    write(d, "nr.vorelda", container(b"vorelda", b"", bytes(range(256)) * 40))
+
+
+GX_SIZE = 2144632
+# Offsets of the image fields a loaded file drives (GlobalDataDef).
+GX_IR_COUNT = 2143719
+GX_CUR_PRESET = 2049604
+
+
+def patch(offset, data):
+    return struct.pack("<I", offset)[:3] + bytes([len(data)]) + data
+
+
+def gx_corpus(out):
+    d = os.path.join(out, "fuzz_gxloader")
+    write(d, "power_on", bytes(4))
+    write(d, "three_ir_records", bytes(4) + patch(GX_IR_COUNT, bytes([3, 1, 12, 30])))
+    write(d, "too_many_records", bytes(4) + patch(GX_IR_COUNT, bytes([31])))
+    write(d, "bad_slot", bytes(4) + patch(GX_IR_COUNT, bytes([2, 0, 31])))
+    write(d, "short_file", bytes([1]) + struct.pack("<I", GX_SIZE - 1)[:3])
+    write(d, "preset_names", bytes(4) + b"".join(patch(12 + 4112 * n, b"P%02d" % n + bytes(13)) for n in range(0, 256, 31)))
+    write(d, "edit_buffer", bytes(4) + patch(GX_CUR_PRESET, bytes(range(255))))
+
+
+def vf(branches, name=b"ZENVO KAP PRO", erase_wait=2000):
+    """A container with the given list of data blobs; branch tag k+1 directly behind branch k's data."""
+    head = bytearray(128)
+    head[0:9] = b"Vorel_TAG"
+    head[9:9 + len(name)] = name
+    head[41], head[42] = 0x41, 0x42
+    struct.pack_into("<IbI", head, 43, erase_wait, len(branches), 0x08004000)
+    out = bytearray(head)
+    for k, data in enumerate(branches):
+        tag_at = len(out)
+        data_at = tag_at + 512
+        tag = bytearray(512)
+        tag[0:9] = b"Vorel_TAG"
+        struct.pack_into("<IIiBBiI", tag, 9, data_at + 1, data_at + len(data), len(data), 0x43, 0x44, 1000,
+                         0x08008000 + 0x100 * k)
+        out += tag + data
+    return bytes(out)
+
+
+def vf_corpus(out):
+    d = os.path.join(out, "fuzz_filecombine")
+    write(d, "one_branch.vf", vf([bytes(range(256)) * 4]))
+    write(d, "two_branches.vf", vf([bytes(512), bytes([0x5A]) * 1536]))
+    write(d, "no_branch.vf", vf([]))
+    write(d, "short.vf", vf([bytes(512)])[:600])
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    out = sys.argv[1]
+    for make in (frames_corpus, reports_corpus, reply_corpus, sample_corpus, gx_corpus, vf_corpus):
+        make(out)
+
+
+if __name__ == "__main__":
+    main()

@@ -124,6 +124,7 @@ void usbReceiveThread::DealData(uint8_t *frame)
             ctrlSub = sub;
             page = UI_HOME;
         }
+        QMutexLocker lock(&g_globalDataLock); // page and sub-page are read as a pair
         m_cGlobalDataFunPro.ReportedPage = page;
         m_cGlobalDataFunPro.ReportedSub = sub;
         m_cGlobalDataFunPro.RequestedPage = 0;

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 
@@ -68,6 +69,7 @@ private slots:
     void presetSelectMovesCabLast_data();
     void presetSelectMovesCabLast();
     void firstCtrlPageBecomesHome();
+    void pageReportIsReadWhole();
     void ctrlTapKeepsLastTempo_data();
     void ctrlTapKeepsLastTempo();
     void emptyNameBecomesEmpty();
@@ -221,6 +223,29 @@ void tst_ReportApplication::firstCtrlPageBecomesHome()
     deal(frame(CmdDisplayPage, bytes({UI_CTRL, 1, 0})));
     QCOMPARE(m_cGlobalDataFunPro.ReportedPage.load(), int(UI_CTRL));
     QCOMPARE(mac.count(), 1);
+}
+
+// A reader of the page under the image lock never sees the page of one report with the sub-page of another.
+void tst_ReportApplication::pageReportIsReadWhole()
+{
+    const QByteArray one = frame(CmdDisplayPage, bytes({1, 1, 0}));
+    const QByteArray two = frame(CmdDisplayPage, bytes({2, 2, 0}));
+    deal(two);
+    std::atomic<bool> done{false};
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        for (int i = 0; i < 200000; ++i)
+            deal(i % 2 ? one : two);
+        done = true;
+    }));
+    worker->start();
+    int torn = 0;
+    while (!done) {
+        int sub = 0;
+        const int page = m_cGlobalDataFunPro.GetCurrentDisplayUI(sub);
+        torn += page != sub;
+    }
+    worker->wait();
+    QCOMPARE(torn, 0);
 }
 
 void tst_ReportApplication::ctrlTapKeepsLastTempo_data()

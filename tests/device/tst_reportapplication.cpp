@@ -1,6 +1,9 @@
 // How the unit's reports land in the image: the gate after a refused version, the rules of single
 // reports, and the reports that must be dropped (too short, or addressing beyond the image).
 
+#include "linkedunit.h"
+
+#include "backupfile.h"
 #include "cglobaldatafunpro.h"
 #include "devicecmd.h"
 #include "globaldata.h"
@@ -54,6 +57,21 @@ QByteArray versionPayload(const QByteArray &version)
 
 QByteArray imageBytes() { return globalDataToBytes(); }
 
+// A unit that answers every backup request with one fixed answer.
+class FixedBackupAnswer : public vu::AppFirmware {
+public:
+    vu::Bytes answer;
+
+protected:
+    bool handle(uint8_t cmd, const vu::Bytes &payload, Out &out) override
+    {
+        if (cmd != CmdBackupData)
+            return AppFirmware::handle(cmd, payload, out);
+        out.emplace_back(cmd, answer);
+        return true;
+    }
+};
+
 } // namespace
 
 class tst_ReportApplication : public QObject {
@@ -75,6 +93,8 @@ private slots:
     void emptyNameBecomesEmpty();
     void droppedReports_data();
     void droppedReports();
+    void backupAnswersBeyondTheImage_data();
+    void backupAnswersBeyondTheImage();
 
 private:
     void deal(const QByteArray &f)
@@ -334,6 +354,54 @@ void tst_ReportApplication::droppedReports()
     QVERIFY(imageBytes() == before);
     QCOMPARE(presetPackNum[1].load(), packets);
     QCOMPARE(int(loadBackupReceived()), 0);
+}
+
+// Answers to the very request that waits, so only the range checks can keep them out of the image.
+void tst_ReportApplication::backupAnswersBeyondTheImage_data()
+{
+    QTest::addColumn<QByteArray>("request"); // type, index, part; the answer repeats it
+    QTest::addColumn<int>("records");         // IR backup records open before
+    QTest::addColumn<bool>("applied");
+    QTest::newRow("first IR part opens a record") << bytes({2, 4, 1}) << 0 << true;
+    QTest::newRow("IR part without a record") << bytes({2, 4, 2}) << 0 << false;
+    QTest::newRow("31st IR record") << bytes({2, 4, 1}) << 30 << false;
+    QTest::newRow("global part 7") << bytes({5, 1, 7}) << 0 << true;
+    QTest::newRow("global part 8") << bytes({5, 1, 8}) << 0 << false;
+}
+
+void tst_ReportApplication::backupAnswersBeyondTheImage()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(int, records);
+    QFETCH(bool, applied);
+    auto fw = std::make_shared<FixedBackupAnswer>();
+    fw->answer.assign(request.begin(), request.end());
+    fw->answer.resize(3 + 512, 0x3C);
+    LinkedUnit lu(fw);
+    QVERIFY(lu.opened);
+    {
+        QMutexLocker lock(&g_globalDataLock);
+        GlobalData.IrBackupCount = uchar(records);
+        std::memcpy(GlobalData.BackupRequest, request.constData(), 3); // as the request will leave it
+    }
+    const QByteArray before = imageBytes();
+
+    BackupFile backup(lu.sender);
+    backup.setPacing({0.0, 300});
+    QCOMPARE(backup.getBackupData(request[0], request[1], request[2]), applied);
+    QCOMPARE(int(loadBackupReceived()), applied ? 1 : 0);
+    if (!applied) {
+        QVERIFY(imageBytes() == before);
+        return;
+    }
+    QMutexLocker lock(&g_globalDataLock);
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(GlobalData.BackupReply), 3), request);
+    if (request[0] == 2) {
+        QCOMPARE(int(GlobalData.IrBackupCount), records + 1);
+        QCOMPARE(int(GlobalData.IrBackupSlot[records]), 4);
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(GlobalData.IrBackup[records]), 512),
+                 QByteArray(512, 0x3C));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_ReportApplication)

@@ -6,6 +6,7 @@
 #include "globaldata.h"
 #include "presetconversion.h"
 #include "restoreframe.h"
+#include "uploadackclaim.h"
 #include "usbsendthread.h"
 
 #include <QCoreApplication>
@@ -206,7 +207,8 @@ int BackupFile::recallProgressMaximum() {
 
 void BackupFile::importIRData() {
     TransferClaim claim(Restore);
-    if (!claim)
+    UploadAckClaim ack;
+    if (!claim || !ack)
         return;
     sendIrRecords(usableIrRecords());
 }
@@ -215,6 +217,12 @@ int BackupFile::StartRecall() {
     TransferClaim claim(Restore);
     if (!claim) {
         qWarning() << "StartRecall: another backup or restore is running";
+        return -1;
+    }
+    // Held from the start, so that no IR or NR upload runs into the IR phase and takes its acknowledgements.
+    UploadAckClaim ack;
+    if (!ack) {
+        qWarning() << "StartRecall: an IR or NR transfer is running";
         return -1;
     }
     // Taken once: the final value is the progress maximum the window computed from the same image.

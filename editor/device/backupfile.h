@@ -39,7 +39,7 @@ public:
     bool getGlobalData(int base);
     // Sends the image's IR records, each packet acknowledged; a missing acknowledgement ends the phase.
     void importIRData();
-    // The whole restore; 0 when it ran, -1 when another backup or restore was running.
+    // The whole restore; 0 when it ran, -1 when another backup, restore, IR or NR transfer was running.
     int StartRecall();
 
     // The last progress value a restore of the image as it is now reports: the window's progress maximum.

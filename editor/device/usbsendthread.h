@@ -77,6 +77,5 @@ protected:
 
     usbReceiveThread *m_receiver;
     std::atomic<bool> m_run{true};
-    std::atomic<bool> m_irNrBusy{false};
     int m_irNrAckTimeoutMs = IrNrAckTimeoutMs;
 };

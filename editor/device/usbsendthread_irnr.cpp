@@ -6,6 +6,7 @@
 #include "cglobaldatafunpro.h"
 #include "globaldata.h"
 #include "irnrpayload.h"
+#include "uploadackclaim.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -55,26 +56,6 @@ QByteArray fixedName(const char *text, int width) {
     return name;
 }
 
-// Refuses a second transfer while one runs: the wait processes events, and there is one acknowledgement.
-class BusyGuard {
-public:
-    explicit BusyGuard(std::atomic<bool> &busy) : m_busy(busy) {
-        bool idle = false;
-        m_owns = m_busy.compare_exchange_strong(idle, true);
-    }
-    ~BusyGuard() {
-        if (m_owns)
-            m_busy.store(false);
-    }
-    BusyGuard(const BusyGuard &) = delete;
-    BusyGuard &operator=(const BusyGuard &) = delete;
-    bool owns() const { return m_owns; }
-
-private:
-    std::atomic<bool> &m_busy;
-    bool m_owns = false;
-};
-
 } // namespace
 
 bool usbSendThread::waitUploadAck(uchar packet) {
@@ -109,8 +90,9 @@ bool usbSendThread::ImportIrOrAmpData(uchar module, uchar typeIndex, QStringList
     const Slot slot = slotOf(module, typeIndex);
     if (slot.kind == Kind::Refused)
         return false;
-    BusyGuard guard(m_irNrBusy);
-    if (!guard.owns())
+    // Refused while another upload, delete or restore waits for its acknowledgements.
+    UploadAckClaim claim;
+    if (!claim)
         return false;
 
     for (const QString &path : files) {
@@ -138,8 +120,9 @@ bool usbSendThread::DeleteIrOrAmpData(uchar module, uchar typeIndex) {
     const Slot slot = slotOf(module, typeIndex);
     if (slot.kind == Kind::Refused)
         return false;
-    BusyGuard guard(m_irNrBusy);
-    if (!guard.owns())
+    // Refused while another upload, delete or restore waits for its acknowledgements.
+    UploadAckClaim claim;
+    if (!claim)
         return false;
 
     const bool ir = slot.kind == Kind::Ir;

@@ -1,6 +1,7 @@
 // Whole-unit backup and restore against a linked virtual unit: the requests and their answers, the restore
 // stream, silent units, and a backup of one unit restored into another.
 
+#include "irnrfixtures.h"
 #include "linkedunit.h"
 
 #include "backupfile.h"
@@ -422,6 +423,43 @@ private slots:
         const auto cmds = commandsOf(u.unit->received());
         QCOMPARE(int(std::count(cmds.begin(), cmds.end(), uint8_t(0xE1))), irFrames);
         QCOMPARE(cmds.back(), uint8_t(0xAC));
+    }
+
+    void irTransfersRefusedWhileRestoreRuns() {
+        LinkedUnit u;
+        seedImage(1, slotList({4}));
+        // Unanswered from the restore's first IR packet on: the restore sits in its acknowledged wait.
+        vu::Faults silent;
+        silent.noReplyAfter = 2048 + 8;
+        u.unit->setFaults(silent);
+        QThread worker;
+        BackupFile recall(u.sender);
+        recall.setPacing({0.0, 3000});
+        recall.moveToThread(&worker);
+        int result = 1;
+        connect(&worker, &QThread::started, &recall, [&] {
+            result = recall.StartRecall();
+            worker.quit();
+        });
+        worker.start();
+        QVERIFY(u.unit->waitReceived(2048 + 8 + 1, 5000));
+        const QString wav = m_dir.filePath("during.wav");
+        QVERIFY(IrNrFixtures::writeFile(wav, IrNrFixtures::WavBuilder().with(16, {1, 2, 3}).build()));
+        QStringList files{wav};
+
+        // Sent now, they would answer each other's acknowledgements and mix two slots on the unit.
+        const bool imported = u.sender->ImportIrOrAmpData(MODULE_CAB, 31, files);
+        const bool deleted = u.sender->DeleteIrOrAmpData(MODULE_CAB, 31);
+        QVERIFY(worker.wait(10000));
+        QVERIFY(!imported);
+        QVERIFY(!deleted);
+        QCOMPARE(result, 0);
+        QCOMPARE(int(u.receivedWith(0xE1).size()), 1);
+        QCOMPARE(int(u.receivedWith(0xE4).size()), 0);
+
+        // Free again once the restore has ended.
+        u.unit->setFaults(vu::Faults());
+        QVERIFY(u.sender->DeleteIrOrAmpData(MODULE_CAB, 31));
     }
 
     void backupThenRestoreRoundTrips() {

@@ -4,6 +4,7 @@
 #include "irnrfixtures.h"
 #include "linkedunit.h"
 
+#include "backupfile.h"
 #include "cglobaldatafunpro.h"
 #include "cwavfile.h"
 
@@ -439,6 +440,14 @@ void tst_IrNrUpload::secondTransferRefusedWhileOneRuns() {
         QStringList again = files;
         inner = lu.sender->ImportIrOrAmpData(MODULE_CAB, 32, again) ? 1 : 0;
         inner += lu.sender->DeleteIrOrAmpData(MODULE_CAB, 32) ? 2 : 0;
+        // Nor may a restore start: its IR phase would wait on the same acknowledgement byte.
+        BackupFile recall(lu.sender);
+        recall.setPacing({0.0, 300});
+        int recalled = 1;
+        std::unique_ptr<QThread> worker(QThread::create([&] { recalled = recall.StartRecall(); }));
+        worker->start();
+        worker->wait();
+        inner += recalled == 0 ? 4 : 0;
     });
 
     QVERIFY(lu.sender->ImportIrOrAmpData(MODULE_CAB, 31, files));

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <atomic>
+
+// The unit acknowledges IR packets (uploads, deletes and a restore's IR phase) and NR packets by their
+// number alone, into the one byte cGlobalDataFunPro::UploadAck. Two such transfers at once would take
+// each other's acknowledgements, so each holds this claim while it runs; a second one is refused.
+class UploadAckClaim {
+public:
+    UploadAckClaim();
+    ~UploadAckClaim();
+    UploadAckClaim(const UploadAckClaim &) = delete;
+    UploadAckClaim &operator=(const UploadAckClaim &) = delete;
+
+    explicit operator bool() const { return m_held; }
+
+private:
+    static std::atomic<bool> s_busy;
+    bool m_held = false;
+};

@@ -302,8 +302,11 @@ int LIBUSB_CALL libusb_kernel_driver_active(libusb_device_handle *dev_handle, in
     libusb_device_handle *h = checked(dev_handle, "libusb_kernel_driver_active on a closed handle");
     if (!h)
         return LIBUSB_ERROR_NO_DEVICE;
+    if (!h->unit->attached())
+        return LIBUSB_ERROR_NO_DEVICE;
+    // usbfs reports no driver (ENODATA) for an interface the device does not have.
     if (!interfaceExists(h, interface_number))
-        return LIBUSB_ERROR_NOT_FOUND;
+        return 0;
     Unit::State &s = h->unit->state();
     std::lock_guard<std::mutex> lock(s.m);
     return (s.faults.kernelDriverActive || s.faults.detachFails) && !s.driverDetached ? 1 : 0;
@@ -313,8 +316,10 @@ int LIBUSB_CALL libusb_detach_kernel_driver(libusb_device_handle *dev_handle, in
     libusb_device_handle *h = checked(dev_handle, "libusb_detach_kernel_driver on a closed handle");
     if (!h)
         return LIBUSB_ERROR_NO_DEVICE;
+    if (!h->unit->attached())
+        return LIBUSB_ERROR_NO_DEVICE;
     if (!interfaceExists(h, interface_number))
-        return LIBUSB_ERROR_NOT_FOUND;
+        return LIBUSB_ERROR_INVALID_PARAM;
     Unit::State &s = h->unit->state();
     {
         std::lock_guard<std::mutex> lock(s.m);

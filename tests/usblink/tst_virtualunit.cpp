@@ -138,6 +138,43 @@ private slots:
         QCOMPARE(vu::apiMisuse(), 2);
     }
 
+    // Kernel-driver calls answer as libusb on usbfs does: no driver on a missing interface,
+    // a detach of a missing interface is a bad parameter, an unplugged unit is no device.
+    void kernelDriverCalls_data() {
+        QTest::addColumn<int>("interfaceNumber");
+        QTest::addColumn<bool>("unplugged");
+        QTest::addColumn<int>("active");
+        QTest::addColumn<int>("detach");
+        QTest::newRow("driver bound") << 0 << false << 1 << 0;
+        QTest::newRow("missing interface") << 3 << false << 0 << int(LIBUSB_ERROR_INVALID_PARAM);
+        QTest::newRow("unplugged") << 0 << true << int(LIBUSB_ERROR_NO_DEVICE) << int(LIBUSB_ERROR_NO_DEVICE);
+    }
+    void kernelDriverCalls() {
+        QFETCH(int, interfaceNumber);
+        QFETCH(bool, unplugged);
+        QFETCH(int, active);
+        QFETCH(int, detach);
+        vu::Identity id = hid(0x1412);
+        id.transport = vu::Transport::Bulk;
+        auto unit = vu::attach(id);
+        vu::Faults f;
+        f.kernelDriverActive = true;
+        unit->setFaults(f);
+        QCOMPARE(libusb_init(nullptr), 0);
+        libusb_device **list = nullptr;
+        QCOMPARE(int(libusb_get_device_list(nullptr, &list)), 1);
+        libusb_device_handle *h = nullptr;
+        QCOMPARE(libusb_open(list[0], &h), 0);
+        libusb_free_device_list(list, 1);
+        if (unplugged)
+            vu::detach(unit);
+        QCOMPARE(libusb_kernel_driver_active(h, interfaceNumber), active);
+        QCOMPARE(libusb_detach_kernel_driver(h, interfaceNumber), detach);
+        libusb_close(h);
+        libusb_exit(nullptr);
+        QCOMPARE(vu::apiMisuse(), 0);
+    }
+
     void bulkModeQueryLongForm() {
         vu::Identity id = hid(0x5708);
         id.release = 512;

@@ -161,6 +161,7 @@ void MainWindow::stopWorkers() {
         m_send->wait();
     }
 
+    bool receiverStopped = false;
     if (m_receiveWorker.isRunning()) {
         if (m_receive)
             m_receive->setRunFlag(false);
@@ -168,14 +169,19 @@ void MainWindow::stopWorkers() {
         m_receiveWorker.wait();
         // Closed only now that no thread reads from it any more.
         m_usb.Close();
-        delete m_receive;
-        m_receive = nullptr;
+        receiverStopped = true;
     }
 
     if (m_backupWorker.isRunning()) {
         // A restore still running ends by itself: with the link closed its writes fail at once.
         m_backupWorker.quit();
         m_backupWorker.wait();
+    }
+
+    // A restore writes through the receive object, so it goes only after the backup worker.
+    if (receiverStopped) {
+        delete m_receive;
+        m_receive = nullptr;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QtTest>
 #include <functional>
 
+#include "backupfile.h"
 #include "mainwindow.h"
 #include "mymessagebox.h"
 #include "usbreceivethread.h"
@@ -97,6 +98,24 @@ private slots:
         QCOMPARE(window->windowTitle(), QString("Zenvo Kap Pro"));
         QVERIFY(window->m_receiveWorker.isRunning());
         delete window; // stops the worker and closes the link
+    }
+
+    // The window goes while a restore runs in the backup worker: the restore keeps writing
+    // through the receive object until it ends, so that object must outlive the worker.
+    void closedDuringARestore() {
+        auto unit =
+            vu::attach({0x0483, 0x5706, 200, vu::Transport::Hid}, std::make_shared<RecordingFirmware>());
+        auto *window = new MainWindow;
+        BackupFile::Pacing pacing;
+        pacing.pauseScale = 0.05; // the whole restore in about three seconds
+        window->m_backup->setPacing(pacing);
+        window->m_backupWorker.start();
+        QVERIFY(unit->waitReceived(2 + 80, 5000)); // well into the presets
+        QVERIFY(window->m_backupWorker.isRunning());
+        delete window; // waits for the restore; its writes fail from the link's close on
+        const size_t afterStop = unit->received().size();
+        QTest::qWait(100);
+        QCOMPARE(unit->received().size(), afterStop);
     }
 
     void noUnitShowsTheWarning() {

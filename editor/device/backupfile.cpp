@@ -235,7 +235,8 @@ int BackupFile::StartRecall() {
         PackPresetImage(n, raw);
         for (int i = 0; i < 8; ++i) {
             frame.setPresetPacket(n, i, raw);
-            frame.write(link);
+            if (!frame.write(link))
+                return stopRecall();
             emit recallProgress(8 * n + i + 1);
             pause(AfterPresetPacketMs);
         }
@@ -251,8 +252,8 @@ int BackupFile::StartRecall() {
                 QMutexLocker lock(&g_globalDataLock);
                 std::memcpy(staged.data(), GlobalData.GlobalBlock, sizeof GlobalData.GlobalBlock);
             }
-            if (m_sender)
-                m_sender->SendBackupData(staged, 5, 1, part, GlobalParts, RestoreBlockPayload);
+            if (!m_sender || !m_sender->SendBackupData(staged, 5, 1, part, GlobalParts, RestoreBlockPayload))
+                return stopRecall();
         }
         emit recallProgress(PresetPackets + 1 + part);
         pause(AfterGlobalPartMs);
@@ -271,6 +272,14 @@ int BackupFile::StartRecall() {
     pause(BeforeFinalValueMs);
     emit recallProgress(RecallIrBase + 1 + IrParts * records.size());
     return 0;
+}
+
+// A write fails only when the link is gone: pacing thousands of further frames into it would keep the
+// window, which waits for this thread when it stops, frozen for most of a minute. No final value is sent,
+// so nothing reports the restore as done.
+int BackupFile::stopRecall() {
+    qWarning() << "StartRecall: a write failed, the restore stops";
+    return -1;
 }
 
 void BackupFile::sendIrRecords(const QVector<int> &records) {

@@ -39,7 +39,8 @@ public:
     bool getGlobalData(int base);
     // Sends the image's IR records, each packet acknowledged; a missing acknowledgement ends the phase.
     void importIRData();
-    // The whole restore; 0 when it ran, -1 when another backup, restore, IR or NR transfer was running.
+    // The whole restore; 0 when it ran, -1 when another backup, restore, IR or NR transfer was running or
+    // a preset or global-data write failed (the link is gone; the rest is not sent).
     int StartRecall();
 
     // The last progress value a restore of the image as it is now reports: the window's progress maximum.
@@ -59,6 +60,7 @@ private:
 
     static QVector<int> usableIrRecords();
     void sendIrRecords(const QVector<int> &records);
+    int stopRecall();
     bool waitForAck(uchar packet);
     void pause(int ms) const;
     void pollPause(int ms) const;

@@ -425,6 +425,30 @@ private slots:
         QCOMPARE(cmds.back(), uint8_t(0xAC));
     }
 
+    // A lost link ends the restore at its first failed write, without its final value.
+    void restoreStopsWhenAWriteFails_data() {
+        QTest::addColumn<int>("framesTaken"); // frames the unit takes before its writes fail
+        QTest::newRow("in the presets") << 100;
+        QTest::newRow("in the global data") << 2048 + 3;
+    }
+    void restoreStopsWhenAWriteFails() {
+        QFETCH(int, framesTaken);
+        LinkedUnit u;
+        seedImage(3, slotList({1, 12, 30}));
+        u.unit->clearLog();
+        vu::Faults broken;
+        broken.writeErrorAfter = framesTaken * 9; // every restore frame travels as 9 reports
+        u.unit->setFaults(broken);
+
+        const RestoreRun run = runRestore(u.sender);
+        u.unit->setFaults(vu::Faults());
+
+        QCOMPARE(run.result, -1);
+        QCOMPARE(int(u.unit->received().size()), framesTaken);
+        QVERIFY(!run.progress.empty());
+        QCOMPARE(run.progress.back(), framesTaken);
+    }
+
     void irTransfersRefusedWhileRestoreRuns() {
         LinkedUnit u;
         seedImage(1, slotList({4}));

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# The running editor, as shipped, under Xvfb against the preloaded virtual unit (seeded, not paced):
+# its idle CPU over 10 s and its resident memory once the start-up read is done, each beside an empty
+# Qt window of the same size measured over the same 10 s (bench/qtbaseline.cpp).
+#   editor_idle.sh <build folder>
+set -uo pipefail
+if [ -z "${EDITOR_BENCH_XVFB:-}" ]; then
+  # Always a display of its own, the same for the editor and the reference.
+  EDITOR_BENCH_XVFB=1 exec xvfb-run -a -s "-screen 0 1400x900x24" "$0" "$@"
+fi
+build=$(cd "$1" && pwd)
+src=$(cd "$(dirname "$0")/.." && pwd)
+editor="$build/bin/Zenvo Kap Pro"
+baseline="$build/bench/qtbaseline"
+preload="$build/virtualunit/libvirtualunit-preload.so"
+for f in "$editor" "$baseline" "$preload"; do
+  if [ ! -e "$f" ]; then
+    echo "editor_idle_cpu: not measured ($f is not built)"
+    echo "editor_rss: not measured"
+    exit 0
+  fi
+done
+
+work=$(mktemp -d)
+trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
+mkdir -p "$work/runtime" "$work/tmp" "$work/home"
+chmod 700 "$work/runtime"
+cat >"$work/unit.ini" <<INI
+[unit]
+vid = 0x0483
+pid = 0x5706
+release = 200
+transport = hid
+role = app
+seed = varied:1
+INI
+
+# CPU time of every thread of a process, in nanoseconds (scheduler statistics, finer than clock ticks).
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f", s }'; }
+rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status" 2>/dev/null || echo 0; }
+
+measure() {
+  cd "$build/bin"
+  env XDG_RUNTIME_DIR="$work/runtime" "$baseline" &
+  local base=$!
+  env HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" TMPDIR="$work/tmp" QT_LOGGING_RULES="*.debug=false;*.info=false" \
+      VU_SCENARIO="$work/unit.ini" VU_TRACE="$work/trace.txt" LD_PRELOAD="$preload" "$editor" >"$work/editor.log" 2>&1 &
+  local ed=$!
+  if ! python3 "$src/scripts/vutrace.py" wait "$work/trace.txt" 120 >/dev/null; then
+    echo "editor_idle_cpu: not measured (the start-up read did not complete)"
+    echo "editor_rss: not measured"
+    kill "$ed" "$base" 2>/dev/null
+    return
+  fi
+  sleep 2 # the list refresh that follows the read
+  local e0 b0 e1 b1 erss brss
+  erss=$(rss_kib "$ed")
+  brss=$(rss_kib "$base")
+  e0=$(cpu_ns "$ed")
+  b0=$(cpu_ns "$base")
+  sleep 10
+  e1=$(cpu_ns "$ed")
+  b1=$(cpu_ns "$base")
+  awk -v e=$((e1 - e0)) -v b=$((b1 - b0)) 'BEGIN {
+    printf "editor_idle_cpu: %.3f%% of one core over 10 s after the start-up read (reference: empty Qt window %.3f%%)\n",
+           100 * e / 1e10, 100 * b / 1e10 }'
+  awk -v e="$erss" -v b="$brss" 'BEGIN {
+    printf "editor_rss: %.1f MiB after the start-up read (reference: empty Qt window %.1f MiB, ratio %.2f; the unit image is 2.0 MiB)\n",
+           e / 1024, b / 1024, (b > 0 ? e / b : 0) }'
+  kill "$ed" "$base" 2>/dev/null
+  wait "$ed" "$base" 2>/dev/null
+}
+
+measure

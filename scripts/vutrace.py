@@ -1,0 +1,121 @@
+#!/usr/bin/env python3
+"""Reads the virtual unit's trace (VU_TRACE): one frame a line, "<ms> host>unit|unit>host ok|bad|raw
+[long] <hex bytes>".
+
+    vutrace.py wait  TRACE SECONDS   waits until the editor's start-up read is complete; prints the trace
+                                     time (ms) of its last packet; exit 1 on time-out
+    vutrace.py check TRACE           checks the editor's side of the exchange: every frame it wrote is
+                                     well formed and one the editor sends, the start-up requests came
+                                     first and in order, and the unit delivered the whole start-up read
+"""
+import sys
+import time
+
+SYSTEM_REQUEST = bytes.fromhex("AA550300000000112D")
+ALL_PRESETS_REQUEST = bytes.fromhex("AA550100E035E1")
+# Commands the editor writes to the unit.
+HOST_COMMANDS = {0x00, 0x82, 0x83, 0x87, 0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA6, 0xA7, 0xA8, 0xAA, 0xAB, 0xAC,
+                 0xBB, 0xE0, 0xE1, 0xE2, 0xE4} | set(range(0x90, 0x9B))
+
+
+def crc16_gsm(data):
+    crc = 0
+    for b in data:
+        crc ^= b << 8
+        for _ in range(8):
+            crc = ((crc << 1) ^ 0x1021) if crc & 0x8000 else (crc << 1)
+        crc &= 0xFFFF
+    return crc ^ 0xFFFF
+
+
+def frames(path):
+    out = []
+    try:
+        with open(path) as f:
+            for line in f:
+                parts = line.split()
+                if len(parts) < 3:
+                    continue
+                at = 3 + (len(parts) > 3 and parts[3] == "long")
+                out.append((float(parts[0]), parts[1], parts[2], bytes.fromhex("".join(parts[at:]))))
+    except FileNotFoundError:
+        pass
+    return out
+
+
+def startup_state(trace):
+    """(stored packets seen, current-preset packets seen, ms of the last of them)."""
+    stored, current, last = set(), set(), None
+    for ms, direction, status, b in trace:
+        if direction != "unit>host" or status != "ok" or len(b) < 9:
+            continue
+        if b[4] in (0xA5, 0xA7):
+            stored.add((b[6] << 8 | b[7], b[8]))
+            last = ms
+        elif b[4] == 0x86:
+            current.add(b[8])
+            last = ms
+    return stored, current, last
+
+
+def complete(stored, current):
+    return len(stored) == 256 * 8 and len(current) == 8
+
+
+def wait(path, seconds):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        stored, current, last = startup_state(frames(path))
+        if complete(stored, current):
+            print("%.0f" % last)
+            return 0
+        time.sleep(0.2)
+    stored, current, _ = startup_state(frames(path))
+    print("start-up read incomplete: %d of 2048 stored packets, %d of 8 current-preset packets"
+          % (len(stored), len(current)), file=sys.stderr)
+    return 1
+
+
+def check(path):
+    trace = frames(path)
+    problems = []
+    host = [(ms, status, b) for ms, d, status, b in trace if d == "host>unit"]
+    for ms, status, b in host:
+        where = "%.3f ms: %s" % (ms, b[:12].hex(" "))
+        if status != "ok":
+            problems.append("%s: logged as %s" % (where, status))
+            continue
+        if len(b) < 7 or b[0] != 0xAA or b[1] != 0x55:
+            problems.append("%s: no frame header" % where)
+            continue
+        length = b[2] | b[3] << 8
+        if length + 6 != len(b):
+            problems.append("%s: length field %d for %d bytes" % (where, length, len(b)))
+            continue
+        if crc16_gsm(b[2:length + 4]) != (b[-2] << 8 | b[-1]):
+            problems.append("%s: CRC mismatch" % where)
+        if b[4] not in HOST_COMMANDS:
+            problems.append("%s: command 0x%02X is not one the editor sends" % (where, b[4]))
+    if [b for _, _, b in host[:2]] != [SYSTEM_REQUEST, ALL_PRESETS_REQUEST]:
+        problems.append("the first frames were not the system-data request and then the all-presets request")
+    stored, current, _ = startup_state(trace)
+    if not complete(stored, current):
+        problems.append("start-up read incomplete: %d of 2048 stored packets, %d of 8 current-preset packets"
+                        % (len(stored), len(current)))
+    for p in problems:
+        print(p, file=sys.stderr)
+    print("%d frames from the editor, %d from the unit, %s"
+          % (len(host), len(trace) - len(host), "all well formed" if not problems else "%d problems" % len(problems)))
+    return 1 if problems else 0
+
+
+def main():
+    if len(sys.argv) == 4 and sys.argv[1] == "wait":
+        return wait(sys.argv[2], float(sys.argv[3]))
+    if len(sys.argv) == 3 and sys.argv[1] == "check":
+        return check(sys.argv[2])
+    sys.exit(__doc__)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

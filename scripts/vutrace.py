@@ -64,13 +64,14 @@ def complete(stored, current):
 
 def wait(path, seconds):
     deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
+    while True:
         stored, current, last = startup_state(frames(path))
         if complete(stored, current):
             print("%.0f" % last)
             return 0
+        if time.monotonic() >= deadline:
+            break
         time.sleep(0.2)
-    stored, current, _ = startup_state(frames(path))
     print("start-up read incomplete: %d of 2048 stored packets, %d of 8 current-preset packets"
           % (len(stored), len(current)), file=sys.stderr)
     return 1

@@ -1,15 +1,21 @@
 // The whole-unit backup file (".gx") as outside input: a file is loaded into the image and then taken
 // the ways a loaded image is used: the editor's reads of the edit buffer and the preset names, the
-// conversions of every stored preset, and a whole restore (without a link and without pauses).
+// conversions of every stored preset, and a whole restore without pauses into a linked virtual unit
+// (which takes the frames and answers nothing, so the IR phase ends at its first acknowledgement).
 //
-// Input: byte 0 bit 0 cuts the file short (to the size in bytes 1..3); the rest is a list of patches
+// Input: byte 0 bit 0 cuts the file short (to the size in bytes 1..3), bit 1 asks for the restore (the
+// slowest part, so not on every input); the rest is a list of patches
 // (offset as three bytes, length, bytes) over the power-on image, so any field of the 2 MiB image is
 // within the fuzzer's reach.
 #include "backupfile.h"
 #include "backupimage.h"
 #include "cglobaldatafunpro.h"
 #include "globaldata.h"
+#include "mylibusb.h"
 #include "presetconversion.h"
+#include "usbreceivethread.h"
+#include "usbsendthread.h"
+#include "virtualunit.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,6 +23,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -29,6 +36,32 @@ const QByteArray &powerOnImage() {
         return globalDataToBytes();
     }();
     return image;
+}
+
+struct Restore {
+    std::shared_ptr<vu::Unit> unit;
+    MyLibusb link;
+    std::unique_ptr<usbReceiveThread> receiver;
+    std::unique_ptr<usbSendThread> sender;
+};
+
+Restore &restoreLink() {
+    static Restore *r = [] {
+        auto *made = new Restore;
+        vu::Identity id;
+        id.productId = 0x5706;
+        id.release = 200;
+        made->unit = vu::attach(id);
+        vu::Faults quiet;
+        quiet.noReply = true;
+        made->unit->setFaults(quiet);
+        if (made->link.Open(0x0483, 0x5706, 200, nullptr, false) != 1)
+            std::abort();
+        made->receiver = std::make_unique<usbReceiveThread>(&made->link);
+        made->sender = std::make_unique<usbSendThread>(made->receiver.get()); // not started
+        return made;
+    }();
+    return *r;
 }
 
 const QString &inputPath() {
@@ -86,7 +119,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     for (int n = 0; n < PresetCount; n += 17)
         g.AnaylisePresetData(GlobalData.PresetRaw[n].Image.Data);
 
-    BackupFile restore(nullptr);
+    if (!(data[0] & 2))
+        return 0;
+    Restore &r = restoreLink();
+    r.unit->clearLog();
+    BackupFile restore(r.sender.get());
     restore.setPacing({0.0, 1});
     int last = 0;
     QObject::connect(

@@ -179,7 +179,8 @@ def patch(offset, data):
 def gx_corpus(out):
     d = os.path.join(out, "fuzz_gxloader")
     write(d, "power_on", bytes(4))
-    write(d, "three_ir_records", bytes(4) + patch(GX_IR_COUNT, bytes([3, 1, 12, 30])))
+    write(d, "restore_power_on", bytes([2, 0, 0, 0]))
+    write(d, "three_ir_records", bytes([2, 0, 0, 0]) + patch(GX_IR_COUNT, bytes([3, 1, 12, 30])))
     write(d, "too_many_records", bytes(4) + patch(GX_IR_COUNT, bytes([31])))
     write(d, "bad_slot", bytes(4) + patch(GX_IR_COUNT, bytes([2, 0, 31])))
     write(d, "short_file", bytes([1]) + struct.pack("<I", GX_SIZE - 1)[:3])

@@ -10,12 +10,9 @@
 #include "backupfile.h"
 #include "backupimage.h"
 #include "cglobaldatafunpro.h"
+#include "fuzzlink.h"
 #include "globaldata.h"
-#include "mylibusb.h"
 #include "presetconversion.h"
-#include "usbreceivethread.h"
-#include "usbsendthread.h"
-#include "virtualunit.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -23,7 +20,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 
 namespace {
 
@@ -36,32 +32,6 @@ const QByteArray &powerOnImage() {
         return globalDataToBytes();
     }();
     return image;
-}
-
-struct Restore {
-    std::shared_ptr<vu::Unit> unit;
-    MyLibusb link;
-    std::unique_ptr<usbReceiveThread> receiver;
-    std::unique_ptr<usbSendThread> sender;
-};
-
-Restore &restoreLink() {
-    static Restore *r = [] {
-        auto *made = new Restore;
-        vu::Identity id;
-        id.productId = 0x5706;
-        id.release = 200;
-        made->unit = vu::attach(id);
-        vu::Faults quiet;
-        quiet.noReply = true;
-        made->unit->setFaults(quiet);
-        if (made->link.Open(0x0483, 0x5706, 200, nullptr, false) != 1)
-            std::abort();
-        made->receiver = std::make_unique<usbReceiveThread>(&made->link);
-        made->sender = std::make_unique<usbSendThread>(made->receiver.get()); // not started
-        return made;
-    }();
-    return *r;
 }
 
 const QString &inputPath() {
@@ -121,9 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     if (!(data[0] & 2))
         return 0;
-    Restore &r = restoreLink();
-    r.unit->clearLog();
-    BackupFile restore(r.sender.get());
+    BackupFile restore(FuzzLink::instance().sender.get());
     restore.setPacing({0.0, 1});
     int last = 0;
     QObject::connect(

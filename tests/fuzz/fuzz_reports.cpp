@@ -2,13 +2,16 @@
 // the frame parser and into the report application on a fresh power-on image, and the window's reads
 // of the image follow every applied report.
 //
-// Input: byte 0 picks the form, byte 1 the report size (1..63 data bytes), the rest is either the raw
+// Input: byte 0 picks the form (bit 0) and whether backup answers find their request waiting (bit 1),
+// byte 1 the report size (1..63 data bytes), the rest is either the raw
 // byte stream or, so that the fuzzer reaches every command past the CRC, a list of frames
 // (command, payload length, payload) that the harness completes with their CRC.
+#include "backupfile.h"
 #include "cglobaldatafunpro.h"
+#include "devicecmd.h"
 #include "deviceframe.h"
+#include "fuzzlink.h"
 #include "globaldata.h"
-#include "mylibusb.h"
 #include "presetpacknum.h"
 #include "usbreceivethread.h"
 #include "versioncheck.h"
@@ -17,6 +20,7 @@
 #include <QDir>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
+#include <QVector>
 
 #include <cstdint>
 #include <cstring>
@@ -38,8 +42,8 @@ MyLibusb &link() {
     return *l;
 }
 
-QByteArray framesFrom(const uint8_t *data, size_t size) {
-    QByteArray stream;
+QVector<QByteArray> framesFrom(const uint8_t *data, size_t size) {
+    QVector<QByteArray> frames;
     size_t at = 0;
     while (at + 3 <= size) {
         const uint8_t cmd = data[at];
@@ -56,10 +60,10 @@ QByteArray framesFrom(const uint8_t *data, size_t size) {
         b[4] = cmd;
         std::memcpy(b + 5, data + at, n);
         DeviceFrame::complete(b);
-        stream.append(f);
+        frames.append(f);
         at += n;
     }
-    return stream;
+    return frames;
 }
 
 // What the window reads after a report (the device layer's accessors only): every value must come back
@@ -98,19 +102,44 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         count = 0;
 
     const bool framed = data[0] & 1;
+    const bool answerBackups = data[0] & 2;
     const int perReport = 1 + data[1] % MyLibusb::HidDataPerReport;
-    const QByteArray stream = framed ? framesFrom(data + 2, size - 2)
-                                     : QByteArray(reinterpret_cast<const char *>(data + 2), int(size - 2));
 
     auto receiver = std::make_unique<usbReceiveThread>(&l);
     QObject::connect(receiver.get(), &usbReceiveThread::SendDataToUi, receiver.get(), readBack,
                      Qt::DirectConnection);
-    uint8_t report[MyLibusb::HidReportSize];
-    for (int at = 0; at < stream.size(); at += perReport) {
-        const int n = qMin(perReport, stream.size() - at);
-        report[0] = uint8_t(n);
-        std::memcpy(report + 1, stream.constData() + at, size_t(n));
-        receiver->AnalysisData(report, n + 1);
+    auto feed = [&](const QByteArray &stream) {
+        uint8_t report[MyLibusb::HidReportSize];
+        for (int at = 0; at < stream.size(); at += perReport) {
+            const int n = qMin(perReport, stream.size() - at);
+            report[0] = uint8_t(n);
+            std::memcpy(report + 1, stream.constData() + at, size_t(n));
+            receiver->AnalysisData(report, n + 1);
+        }
+    };
+    if (!framed) {
+        feed(QByteArray(reinterpret_cast<const char *>(data + 2), int(size - 2)));
+        return 0;
     }
+    // Backup answers are applied only while their request waits: such a frame arrives from inside the
+    // wait of a request for its own type, index and part, as the unit's answer would.
+    QByteArray run;
+    for (const QByteArray &f : framesFrom(data + 2, size - 2)) {
+        const auto *b = reinterpret_cast<const uint8_t *>(f.constData());
+        if (!answerBackups || b[4] != CmdBackupData || f.size() < 9) {
+            run.append(f);
+            continue;
+        }
+        feed(run);
+        run.clear();
+        BackupFile request(FuzzLink::instance().sender.get());
+        request.setPacing({0.0, 20});
+        QObject context;
+        QMetaObject::invokeMethod(
+            &context, [&feed, f] { feed(f); }, Qt::QueuedConnection);
+        request.getBackupData(b[5], b[6], b[7]);
+        QCoreApplication::processEvents(); // delivered now if the request was not made
+    }
+    feed(run);
     return 0;
 }

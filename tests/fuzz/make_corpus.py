@@ -99,6 +99,14 @@ def reports_corpus(out):
         write(d, "raw_%02x_%d" % (c, i), bytes([0, 62]) + frame(c, p))
     write(d, "framed_start_up", bytes([1, 62]) + structured(REPORTS))
     write(d, "framed_split_7", bytes([1, 6]) + structured(REPORTS[:6]))
+    ir_slot = [(0xAA, bytes([2, 4, p]) + bytes([p]) * 512) for p in range(1, 7)]
+    ir_slot.append((0xAA, bytes([2, 4, 7, 0]) + b"My Cab IR\0\0\0\0\0\0" + bytes(497)))
+    write(d, "backup_ir_slot", bytes([3, 62]) + structured(ir_slot))
+    write(d, "backup_global", bytes([3, 62]) + structured(
+        [(0xAA, bytes([5, 1, p]) + bytes([0x40 + p]) * 512 + bytes(3)) for p in range(8)]))
+    write(d, "backup_other_types", bytes([3, 30]) + structured(
+        [(0xAA, bytes([2, 9, 0xFF])), (0xAA, bytes([3, 1, 1]) + bytes(range(15))),
+         (0xAA, bytes([1, 1, 1]) + bytes(40)), (0xAB, bytes([5, 1, 0]))]))
     write(d, "mismatch_then_module", bytes([1, 62]) + structured(
         [(0x01, version_payload(b"V9.9.9")), (0x90, REPORTS[-25][1]), (0xA0, bytes(22))]))
 

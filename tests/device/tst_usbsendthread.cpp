@@ -197,11 +197,14 @@ void tst_UsbSendThread::presetUploadPacesEightPackets()
         std::memset(GlobalData.PresetDevice[7].Data, 0x5C, PresetDeviceSize);
         GlobalData.CurPresetNum2 = 7;
     }
-    QSignalSpy progress(lu.sender, &usbSendThread::sendImputPresetProgress);
+    // Counted on this thread (queued, as the window receives it): the signal comes from the send thread.
+    int progress = 0;
+    QObject receiver;
+    connect(lu.sender, &usbSendThread::sendImputPresetProgress, &receiver, [&] { ++progress; });
     QVERIFY(Queue::EnQueue(&cmdQueue, CmdPresetUpload));
     lu.sender->start();
     QVERIFY(lu.unit->waitReceived(8, 5000));
-    QVERIFY(LinkedUnit::waitFor([&] { return progress.count() == 8; }));
+    QVERIFY(LinkedUnit::waitFor([&] { return progress == 8; }));
 
     const auto frames = lu.unit->received();
     QCOMPARE(int(frames.size()), 8);

@@ -25,7 +25,8 @@ function(add_area_tests area)
     file(GLOB extra CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${n}/*.cpp)
     set(target ${area}_${n})
     add_executable(${target} ${t} ${extra} ${helpers})
-    target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/helpers)
+    target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/helpers
+                                                 ${CMAKE_SOURCE_DIR}/tests/common)
     target_link_libraries(${target} PRIVATE Qt5::Test ${ARG_LIBS})
     target_compile_definitions(${target} PRIVATE TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
                                                  TEST_BUILD_DIR="${CMAKE_BINARY_DIR}")

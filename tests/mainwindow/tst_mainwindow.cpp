@@ -9,36 +9,10 @@
 
 #include "backupfile.h"
 #include "mainwindow.h"
+#include "modalbox.h"
 #include "mymessagebox.h"
 #include "usbreceivethread.h"
 #include "virtualunit.h"
-
-namespace {
-
-void whenShown(std::function<void(QWidget *)> action) {
-    auto *poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, action]() {
-        QWidget *box = QApplication::activeModalWidget();
-        if (!box || !box->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        action(box);
-    });
-    poll->start(10);
-}
-
-void clickButton(QWidget *box, const QString &text) {
-    for (QPushButton *b : box->findChildren<QPushButton *>()) {
-        if (b->text().remove('&') == text) {
-            b->click();
-            return;
-        }
-    }
-    QFAIL(qPrintable("no button " + text));
-}
-
-} // namespace
 
 // Records what reached the unit; on the first frame it notes whether the window already
 // listens to the receive object.

@@ -2,6 +2,7 @@
 
 #include "core.h"
 #include "mainwindow.h"
+#include "modalbox.h"
 #include "mymessagebox.h"
 
 #include <QApplication>
@@ -16,30 +17,6 @@
 #include <functional>
 
 namespace {
-// Runs f on the next modal box that opens.
-void onModal(std::function<void(QWidget *)> f) {
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, f] {
-        if (QWidget *w = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            f(w);
-        }
-    });
-    timer->start();
-}
-
-void click(QWidget *box, const QString &text) {
-    for (QPushButton *b : box->findChildren<QPushButton *>(QStringLiteral("messageBoxButton"))) {
-        if (b->text() == text) {
-            b->click();
-            return;
-        }
-    }
-    QFAIL(qPrintable("no button " + text));
-}
-
 QString infoText(QWidget *box) {
     auto *label = box->findChild<QLabel *>(QStringLiteral("messageBoxInfoLabel"));
     return label ? label->text() : QString();
@@ -146,9 +123,9 @@ private slots:
         View v;
         v.w.show();
         QString seen;
-        onModal([&](QWidget *box) {
+        whenShown([&](QWidget *box) {
             seen = infoText(box);
-            click(box, "Ok");
+            clickButton(box, "Ok");
         });
         v.start->click();
         QCOMPARE(seen, QString("The update file does not exist."));
@@ -175,11 +152,11 @@ private slots:
         QFETCH(int, code);
         QStringList texts;
         QString title;
-        onModal([&](QWidget *box) {
+        whenShown([&](QWidget *box) {
             for (QPushButton *b : box->findChildren<QPushButton *>("messageBoxButton"))
                 texts << b->text();
             title = box->findChild<QLabel *>("messageBoxTitleLabel")->text();
-            click(box, press);
+            clickButton(box, press);
         });
         QCOMPARE(MyMessageBox::showMessageBox("Prompt", "text", nullptr, buttons), code);
         QCOMPARE(texts, shown);

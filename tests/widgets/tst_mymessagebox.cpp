@@ -7,6 +7,7 @@
 #include <QtTest>
 #include <functional>
 
+#include "modalbox.h"
 #include "mymessagebox.h"
 
 namespace {
@@ -15,20 +16,6 @@ QList<QPushButton *> buttonsOf(QWidget *box) {
     QList<QPushButton *> list = box->findChildren<QPushButton *>("messageBoxButton");
     std::sort(list.begin(), list.end(), [](QPushButton *a, QPushButton *b) { return a->x() < b->x(); });
     return list;
-}
-
-// Runs action on the box once it is up; the box is found as the active modal widget.
-void whenShown(std::function<void(QWidget *)> action) {
-    auto *poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, action]() {
-        QWidget *box = QApplication::activeModalWidget();
-        if (!box || !box->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        action(box);
-    });
-    poll->start(10);
 }
 
 } // namespace

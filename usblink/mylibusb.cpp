@@ -366,9 +366,10 @@ int MyLibusb::RequestVersion_PC2MCU(int kind) {
     return 0;
 }
 
-bool MyLibusb::HIDReadVersionData(uint8_t *buffer, int *length) {
+// Up to five reads of 100 ms; the first read with data is the reply. Silence closes the link.
+template <typename Read> bool MyLibusb::readVersionReply(Read read, int *length) {
     for (int i = 0; i < VersionReadTries; ++i) {
-        const int n = HID_Read(buffer, VersionReadTimeoutMs);
+        const int n = read();
         if (n < 0)
             return false;
         if (n > 0) {
@@ -380,18 +381,12 @@ bool MyLibusb::HIDReadVersionData(uint8_t *buffer, int *length) {
     return false;
 }
 
+bool MyLibusb::HIDReadVersionData(uint8_t *buffer, int *length) {
+    return readVersionReply([&] { return HID_Read(buffer, VersionReadTimeoutMs); }, length);
+}
+
 bool MyLibusb::BULKReadVersionData(uint8_t *buffer, int *length) {
-    for (int i = 0; i < VersionReadTries; ++i) {
-        const int n = BULK_Read(buffer, VersionReadTimeoutMs, BulkPieceSize);
-        if (n < 0)
-            return false;
-        if (n > 0) {
-            *length = n;
-            return true;
-        }
-    }
-    Close();
-    return false;
+    return readVersionReply([&] { return BULK_Read(buffer, VersionReadTimeoutMs, BulkPieceSize); }, length);
 }
 
 void MyLibusb::clearReply() {

@@ -95,6 +95,7 @@ private:
     bool writeHidReport(const uint8_t *report);
     bool sendBulkPiece(const uint8_t *piece, int timeoutMs);
     void clearReply();
+    template <typename Read> bool readVersionReply(Read read, int *length);
 
     std::mutex writeLock; // one whole message per write; Close takes it too
     int claimedInterface = -1;

@@ -396,7 +396,7 @@ void tst_ReportApplication::backupAnswersBeyondTheImage()
     }
     QMutexLocker lock(&g_globalDataLock);
     QCOMPARE(QByteArray(reinterpret_cast<const char *>(GlobalData.BackupReply), 3), request);
-    if (request[0] == 2) {
+    if (request.at(0) == 2) {
         QCOMPARE(int(GlobalData.IrBackupCount), records + 1);
         QCOMPARE(int(GlobalData.IrBackupSlot[records]), 4);
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(GlobalData.IrBackup[records]), 512),

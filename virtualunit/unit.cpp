@@ -7,6 +7,10 @@
 
 namespace vu {
 
+std::vector<Endpoint> defaultBulkEndpoints() {
+    return {Endpoint{0x81, 2}, Endpoint{0x01, 2}};
+}
+
 namespace {
 
 // Longest command + payload the unit waits for; a larger length is taken as noise.

@@ -30,6 +30,9 @@ struct Endpoint {
     uint8_t attributes; // bmAttributes; 2 = bulk, 3 = interrupt
 };
 
+// Bulk IN 0x81 and bulk OUT 0x01.
+std::vector<Endpoint> defaultBulkEndpoints();
+
 struct Identity {
     uint16_t vendorId = 0x0483;
     uint16_t productId = 0;
@@ -41,7 +44,7 @@ struct Identity {
     // endpoints (alternate setting 0) in descriptor order. HID units have one HID interface
     // with the interrupt endpoints 0x81 and 0x01 whatever is set here.
     int numInterfaces = 1;
-    std::vector<Endpoint> endpoints{{0x81, 2}, {0x01, 2}};
+    std::vector<Endpoint> endpoints = defaultBulkEndpoints();
 };
 
 // A frame the unit received or sent, as logged.

@@ -67,6 +67,7 @@ private slots:
         bad[6] ^= 1;
         const vu::Bytes good = vu::makeFrame(0x11, vu::Bytes(100, 7));
         vu::Bytes stream{0, 0, 0xAA};
+        stream.reserve(stream.size() + bad.size() + good.size());
         stream.insert(stream.end(), bad.begin(), bad.end());
         stream.insert(stream.end(), good.begin(), good.end());
         writeHid(dev, stream);

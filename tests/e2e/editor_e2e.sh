@@ -60,6 +60,8 @@ for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
   fi
 done
 [ -n "$window" ] || fail "no window of the editor is shown"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[ "$WIDTH" -eq 1280 ] && [ "$HEIGHT" -eq 720 ] || fail "the main window is ${WIDTH}x${HEIGHT}, not 1280x720"
 import -window root "$out/editor.png" || fail "no screenshot"
 echo "screenshot: $out/editor.png"
 

@@ -8,10 +8,6 @@ target_sources(editor_resources PRIVATE ${editor_qrcs})
 
 # Pictures: each svg/<path>.svg is rasterised at build time to the resource
 # ":/resource/img/<path>.png".
-if(NOT TARGET svg2png)
-  add_executable(svg2png ${CMAKE_CURRENT_SOURCE_DIR}/tools/svg2png.cpp)
-  target_link_libraries(svg2png PRIVATE Qt5::Gui Qt5::Svg)
-endif()
 file(GLOB_RECURSE editor_svgs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/svg/*.svg)
 set(editor_img_dir ${CMAKE_CURRENT_BINARY_DIR}/editor_img)
 set(editor_img_entries "")
@@ -21,8 +17,8 @@ foreach(svg ${editor_svgs})
   set(png ${editor_img_dir}/${rel_png})
   add_custom_command(OUTPUT ${png}
     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
-            $<TARGET_FILE:svg2png> ${svg} ${png}
-    DEPENDS svg2png ${svg}
+            $<TARGET_FILE:svg2img> ${svg} ${png}
+    DEPENDS svg2img ${svg}
     COMMENT "Drawing resource/img/${rel_png}"
     VERBATIM)
   string(APPEND editor_img_entries "        <file alias=\"resource/img/${rel_png}\">${png}</file>\n")

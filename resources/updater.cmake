@@ -1,7 +1,5 @@
 # The updater's resources: two sheets, its font and six pictures rendered from SVG sources.
 # Everything is laid out under one build folder next to a copy of updater.qrc, then compiled.
-add_executable(updater_svg2img ${CMAKE_CURRENT_SOURCE_DIR}/updater/svg2img.cpp)
-target_link_libraries(updater_svg2img PRIVATE Qt5::Gui Qt5::Svg)
 
 set(upd_out ${CMAKE_CURRENT_BINARY_DIR}/updater_res)
 set(upd_deps)
@@ -16,8 +14,8 @@ foreach(spec "bg.jpg 400 200" "warningbg.png 92 92" "exit.png 28 28" "open.png 6
   add_custom_command(OUTPUT ${upd_out}/resource/img/${pic}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${upd_out}/resource/img
     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
-            $<TARGET_FILE:updater_svg2img> ${svg} ${upd_out}/resource/img/${pic} ${w} ${h}
-    DEPENDS updater_svg2img ${svg}
+            $<TARGET_FILE:svg2img> ${svg} ${upd_out}/resource/img/${pic} ${w} ${h}
+    DEPENDS svg2img ${svg}
     VERBATIM)
   list(APPEND upd_deps ${upd_out}/resource/img/${pic})
 endforeach()

@@ -13,6 +13,7 @@ src=$(cd "$(dirname "$0")/.." && pwd)
 editor="$build/bin/Zenvo Kap Pro"
 baseline="$build/bench/qtbaseline"
 preload="$build/virtualunit/libvirtualunit-preload.so"
+scenario="$src/virtualunit/scenarios/seeded.ini"
 for f in "$editor" "$baseline" "$preload"; do
   if [ ! -e "$f" ]; then
     echo "editor_idle_cpu: not measured ($f is not built)"
@@ -25,15 +26,6 @@ work=$(mktemp -d)
 trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
 mkdir -p "$work/runtime" "$work/tmp" "$work/home"
 chmod 700 "$work/runtime"
-cat >"$work/unit.ini" <<INI
-[unit]
-vid = 0x0483
-pid = 0x5706
-release = 200
-transport = hid
-role = app
-seed = varied:1
-INI
 
 # CPU time of every thread of a process, in nanoseconds (scheduler statistics, finer than clock ticks).
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f", s }'; }
@@ -44,7 +36,7 @@ measure() {
   env XDG_RUNTIME_DIR="$work/runtime" "$baseline" &
   local base=$!
   env HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" TMPDIR="$work/tmp" QT_LOGGING_RULES="*.debug=false;*.info=false" \
-      VU_SCENARIO="$work/unit.ini" VU_TRACE="$work/trace.txt" LD_PRELOAD="$preload" "$editor" >"$work/editor.log" 2>&1 &
+      VU_SCENARIO="$scenario" VU_TRACE="$work/trace.txt" LD_PRELOAD="$preload" "$editor" >"$work/editor.log" 2>&1 &
   local ed=$!
   if ! python3 "$src/scripts/vutrace.py" wait "$work/trace.txt" 120 >/dev/null; then
     echo "editor_idle_cpu: not measured (the start-up read did not complete)"

@@ -10,19 +10,11 @@ fi
 editor=$(realpath "$1") preload=$(realpath "$2") out=$(realpath -m "$3")
 here=$(cd "$(dirname "$0")" && pwd)
 vutrace="$here/../../scripts/vutrace.py"
+scenario="$here/../../virtualunit/scenarios/seeded.ini"
 
 rm -rf "$out"
 mkdir -p "$out/runtime" "$out/tmp" "$out/home"
 chmod 700 "$out/runtime"
-cat >"$out/unit.ini" <<INI
-[unit]
-vid = 0x0483
-pid = 0x5706
-release = 200
-transport = hid
-role = app
-seed = varied:2
-INI
 
 fail() {
   echo "FAIL: $*"
@@ -37,7 +29,7 @@ fail() {
 cd "$(dirname "$editor")"
 env HOME="$out/home" XDG_RUNTIME_DIR="$out/runtime" TMPDIR="$out/tmp" \
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0:detect_leaks=0" \
-    VU_SCENARIO="$out/unit.ini" VU_TRACE="$out/trace.txt" LD_PRELOAD="$preload" \
+    VU_SCENARIO="$scenario" VU_TRACE="$out/trace.txt" LD_PRELOAD="$preload" \
     "$editor" >"$out/editor.log" 2>&1 &
 pid=$!
 

@@ -32,8 +32,7 @@ struct Run {
     bool complete = false;
 };
 
-Run startupRead(bool paced)
-{
+Run startupRead(bool paced) {
     vu::reset();
     resetGlobalData();
     auto fw = std::make_shared<vu::AppFirmware>();
@@ -94,8 +93,7 @@ Run startupRead(bool paced)
 
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("device.report.info=false\ndefault.debug=false"));
     QTemporaryDir settings; // no settings file: the unit's default version is accepted
@@ -106,8 +104,9 @@ int main(int argc, char **argv)
                 paced.elapsedMs, paced.wireMs, paced.wireMs > 0 ? paced.elapsedMs / paced.wireMs : 0.0,
                 paced.complete ? "" : " (incomplete)");
     const Run unpaced = startupRead(false);
-    std::printf("startup_read unpaced: %d frames in %.1f ms, %.0f frames applied per second%s\n", unpaced.frames,
-                unpaced.elapsedMs, unpaced.elapsedMs > 0 ? unpaced.frames * 1000.0 / unpaced.elapsedMs : 0.0,
+    std::printf("startup_read unpaced: %d frames in %.1f ms, %.0f frames applied per second%s\n",
+                unpaced.frames, unpaced.elapsedMs,
+                unpaced.elapsedMs > 0 ? unpaced.frames * 1000.0 / unpaced.elapsedMs : 0.0,
                 unpaced.complete ? "" : " (incomplete)");
     return 0;
 }

@@ -31,7 +31,6 @@ public:
     // that completed it, so a waiter can tell replies to its own write from older ones.
     quint64 readSerial() const { return reads.load(); }
 
-
     uint8_t txBuffer[1000] = {};
     std::atomic_bool running{false};
     std::atomic_bool cancelWaits{false}; // set at shutdown: the handshake's waits end at once

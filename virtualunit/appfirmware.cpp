@@ -12,40 +12,49 @@ const int AppFirmware::TypeCount[ModuleCount] = {3, 6, 20, 58, 61, 2, 2, 4, 13, 
 namespace {
 
 // Type-1 values of each module: what a preset holds after a factory reset.
-const std::vector<uint16_t> kPowerOnValues[AppFirmware::ModuleCount] = {
-    {56, 15, 3, 80},  {27, 77, 65, 50},         {40, 50, 50, 50, 100},    {55, 80, 57, 39, 32, 45},
-    {3, 0, 0, 0, 50}, {120, 120, 0},            {0, 0, 80},               {32, 32, 32, 32, 32, 50, 0, 0, 0},
-    {35, 80, 50, 70}, {480, 25, 0, 20, 0, 0},   {35, 50, 30, 35}};
+const std::vector<uint16_t> kPowerOnValues[AppFirmware::ModuleCount] = {{56, 15, 3, 80},
+                                                                        {27, 77, 65, 50},
+                                                                        {40, 50, 50, 50, 100},
+                                                                        {55, 80, 57, 39, 32, 45},
+                                                                        {3, 0, 0, 0, 50},
+                                                                        {120, 120, 0},
+                                                                        {0, 0, 80},
+                                                                        {32, 32, 32, 32, 32, 50, 0, 0, 0},
+                                                                        {35, 80, 50, 70},
+                                                                        {480, 25, 0, 20, 0, 0},
+                                                                        {35, 50, 30, 35}};
 
-void put16le(Bytes &b, size_t at, uint16_t v)
-{
+void put16le(Bytes &b, size_t at, uint16_t v) {
     b[at] = uint8_t(v);
     b[at + 1] = uint8_t(v >> 8);
 }
-uint16_t get16le(const Bytes &b, size_t at) { return uint16_t(b[at] | (b[at + 1] << 8)); }
-void push16be(Bytes &b, uint16_t v)
-{
+uint16_t get16le(const Bytes &b, size_t at) {
+    return uint16_t(b[at] | (b[at + 1] << 8));
+}
+void push16be(Bytes &b, uint16_t v) {
     b.push_back(uint8_t(v >> 8));
     b.push_back(uint8_t(v));
 }
-uint16_t get16be(const Bytes &b, size_t at) { return uint16_t((b[at] << 8) | b[at + 1]); }
+uint16_t get16be(const Bytes &b, size_t at) {
+    return uint16_t((b[at] << 8) | b[at + 1]);
+}
 
 // Small deterministic generator (no dependence on the library's random engines).
 struct Lcg {
     uint32_t s;
     explicit Lcg(uint32_t seed) : s(seed * 2654435761u + 12345u) {}
-    uint32_t next()
-    {
+    uint32_t next() {
         s = s * 1664525u + 1013904223u;
         return s >> 8;
     }
     int range(int lo, int hi) { return lo + int(next() % uint32_t(hi - lo + 1)); }
 };
 
-size_t moduleAt(int m) { return size_t(AppFirmware::Raw::ModuleBase + AppFirmware::Raw::ModuleStride * m); }
+size_t moduleAt(int m) {
+    return size_t(AppFirmware::Raw::ModuleBase + AppFirmware::Raw::ModuleStride * m);
+}
 
-bool toInt(const std::string &s, int &out)
-{
+bool toInt(const std::string &s, int &out) {
     char *end = nullptr;
     long v = std::strtol(s.c_str(), &end, 0);
     if (s.empty() || *end != '\0')
@@ -56,10 +65,11 @@ bool toInt(const std::string &s, int &out)
 
 } // namespace
 
-AppFirmware::AppFirmware() { seedPowerOn(); }
+AppFirmware::AppFirmware() {
+    seedPowerOn();
+}
 
-Bytes AppFirmware::buildImage(const Preset &p, uint32_t fillerSeed)
-{
+Bytes AppFirmware::buildImage(const Preset &p, uint32_t fillerSeed) {
     Bytes img(ImageSize, 0);
     if (fillerSeed) {
         // Bytes the unit keeps but the editor only carries.
@@ -75,8 +85,8 @@ Bytes AppFirmware::buildImage(const Preset &p, uint32_t fillerSeed)
             img[i] = uint8_t(g.next());
         for (int gi = 0; gi < 3; ++gi)
             img[Raw::CtrlBase + 4 * gi + 2] = uint8_t(g.next());
-        for (int i : {2443, 2446, 2447, 2448, 2449, 2450, 2451, 2452, 2453, 2456, 2457, 2458, 2459, 2460, 2461,
-                      2462, 2463, 2487})
+        for (int i : {2443, 2446, 2447, 2448, 2449, 2450, 2451, 2452, 2453, 2456, 2457, 2458, 2459, 2460,
+                      2461, 2462, 2463, 2487})
             img[i] = uint8_t(g.next());
     }
     for (size_t i = 0; i < 16 && i < p.name.size(); ++i)
@@ -106,8 +116,7 @@ Bytes AppFirmware::buildImage(const Preset &p, uint32_t fillerSeed)
     return img;
 }
 
-AppFirmware::Preset AppFirmware::parseImage(const Bytes &img)
-{
+AppFirmware::Preset AppFirmware::parseImage(const Bytes &img) {
     Preset p;
     if (img.size() < size_t(ImageSize))
         return p;
@@ -138,8 +147,7 @@ AppFirmware::Preset AppFirmware::parseImage(const Bytes &img)
     return p;
 }
 
-void AppFirmware::seedPowerOn()
-{
+void AppFirmware::seedPowerOn() {
     Preset p;
     for (int i = 0; i < 11; ++i)
         p.chain[i] = uint8_t(i + 1);
@@ -166,8 +174,7 @@ void AppFirmware::seedPowerOn()
     m_pedal2 = 0;
 }
 
-void AppFirmware::seedVaried(uint32_t seed)
-{
+void AppFirmware::seedVaried(uint32_t seed) {
     std::vector<Bytes> presets;
     presets.reserve(PresetCount);
     for (int n = 0; n < PresetCount; ++n) {
@@ -240,79 +247,64 @@ void AppFirmware::seedVaried(uint32_t seed)
 
 // ---------------------------------------------------------------------------------------------------------
 
-Bytes AppFirmware::presetImage(int n) const
-{
+Bytes AppFirmware::presetImage(int n) const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return n >= 0 && n < PresetCount ? m_presets[n] : Bytes();
 }
-Bytes AppFirmware::editImage() const
-{
+Bytes AppFirmware::editImage() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_edit;
 }
-int AppFirmware::currentPreset() const
-{
+int AppFirmware::currentPreset() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_current;
 }
-int AppFirmware::currentModule() const
-{
+int AppFirmware::currentModule() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_module;
 }
-AppFirmware::System AppFirmware::system() const
-{
+AppFirmware::System AppFirmware::system() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_system;
 }
-void AppFirmware::setSystem(const System &s)
-{
+void AppFirmware::setSystem(const System &s) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_system = s;
 }
-uint16_t AppFirmware::globalTempo() const
-{
+uint16_t AppFirmware::globalTempo() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_globalTempo;
 }
-std::string AppFirmware::irName(int slot) const
-{
+std::string AppFirmware::irName(int slot) const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return slot >= 0 && slot < IrSlots ? m_ir[slot] : std::string();
 }
-std::string AppFirmware::nrName(int slot) const
-{
+std::string AppFirmware::nrName(int slot) const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return slot >= 0 && slot < NrSlots ? m_nr[slot] : std::string();
 }
-std::pair<int, int> AppFirmware::page() const
-{
+std::pair<int, int> AppFirmware::page() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return {m_page, m_sub};
 }
-std::pair<int, int> AppFirmware::pedalStatus() const
-{
+std::pair<int, int> AppFirmware::pedalStatus() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return {m_pedal1, m_pedal2};
 }
-std::string AppFirmware::version() const
-{
+std::string AppFirmware::version() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return version2;
 }
-int AppFirmware::framesSent() const
-{
+int AppFirmware::framesSent() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_sent;
 }
-std::vector<std::pair<uint8_t, Bytes>> AppFirmware::expAssignments() const
-{
+std::vector<std::pair<uint8_t, Bytes>> AppFirmware::expAssignments() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_expLog;
 }
 
-void AppFirmware::setPresetImage(int n, const Bytes &image)
-{
+void AppFirmware::setPresetImage(int n, const Bytes &image) {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (n < 0 || n >= PresetCount)
         return;
@@ -322,43 +314,36 @@ void AppFirmware::setPresetImage(int n, const Bytes &image)
     if (n == m_current)
         m_edit = img;
 }
-void AppFirmware::setCurrentPreset(int n)
-{
+void AppFirmware::setCurrentPreset(int n) {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (n < 0 || n >= PresetCount)
         return;
     m_current = n;
     m_edit = m_presets[n];
 }
-void AppFirmware::setIrName(int slot, const std::string &name)
-{
+void AppFirmware::setIrName(int slot, const std::string &name) {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (slot >= 0 && slot < IrSlots)
         m_ir[slot] = name.substr(0, NameBytes);
 }
-void AppFirmware::setNrName(int slot, const std::string &name)
-{
+void AppFirmware::setNrName(int slot, const std::string &name) {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (slot >= 0 && slot < NrSlots)
         m_nr[slot] = name.substr(0, NameBytes);
 }
-void AppFirmware::setVersion(const std::string &v)
-{
+void AppFirmware::setVersion(const std::string &v) {
     std::lock_guard<std::mutex> lock(m_mutex);
     version2 = v.substr(0, VersionSize);
 }
-void AppFirmware::setPageEcho(bool on)
-{
+void AppFirmware::setPageEcho(bool on) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_pageEcho = on;
 }
-void AppFirmware::setEcho(bool on)
-{
+void AppFirmware::setEcho(bool on) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_echo = on;
 }
-void AppFirmware::dropPacket(int preset, int packet)
-{
+void AppFirmware::dropPacket(int preset, int packet) {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (packet < 0)
         for (int k = 0; k < PacketCount; ++k)
@@ -366,23 +351,19 @@ void AppFirmware::dropPacket(int preset, int packet)
     else
         m_drops.insert({preset, packet});
 }
-void AppFirmware::clearDrops()
-{
+void AppFirmware::clearDrops() {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_drops.clear();
 }
-void AppFirmware::corruptFrame(int index)
-{
+void AppFirmware::corruptFrame(int index) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_corrupt.insert(index);
 }
-void AppFirmware::setSplitAt(int byte)
-{
+void AppFirmware::setSplitAt(int byte) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_splitAt = byte;
 }
-void AppFirmware::setDisconnectAfter(int frames)
-{
+void AppFirmware::setDisconnectAfter(int frames) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_disconnectAfter = frames;
 }
@@ -390,8 +371,7 @@ void AppFirmware::setDisconnectAfter(int frames)
 // ---------------------------------------------------------------------------------------------------------
 // Report payloads (called under the state lock).
 
-Bytes AppFirmware::systemPayload() const
-{
+Bytes AppFirmware::systemPayload() const {
     Bytes p(m_system.bytes.begin(), m_system.bytes.end());
     for (uint16_t w : m_system.words)
         push16be(p, w);
@@ -399,8 +379,7 @@ Bytes AppFirmware::systemPayload() const
     return p;
 }
 
-Bytes AppFirmware::namesPayload(const std::vector<std::string> &names) const
-{
+Bytes AppFirmware::namesPayload(const std::vector<std::string> &names) const {
     Bytes p(names.size() * NameBytes, 0);
     for (size_t s = 0; s < names.size(); ++s)
         std::copy(names[s].begin(), names[s].begin() + std::min<size_t>(names[s].size(), NameBytes),
@@ -408,8 +387,7 @@ Bytes AppFirmware::namesPayload(const std::vector<std::string> &names) const
     return p;
 }
 
-Bytes AppFirmware::modulePayload(int m) const
-{
+Bytes AppFirmware::modulePayload(int m) const {
     const size_t at = moduleAt(m);
     Bytes p;
     push16be(p, m_edit[at + Raw::State]);
@@ -419,21 +397,18 @@ Bytes AppFirmware::modulePayload(int m) const
     return p;
 }
 
-uint16_t AppFirmware::tempo() const
-{
+uint16_t AppFirmware::tempo() const {
     return m_system.bytes[4] ? m_globalTempo : get16le(m_edit, Raw::Tempo);
 }
 
-void AppFirmware::setTempo(uint16_t t)
-{
+void AppFirmware::setTempo(uint16_t t) {
     if (m_system.bytes[4])
         m_globalTempo = t;
     else
         put16le(m_edit, Raw::Tempo, t);
 }
 
-Bytes AppFirmware::ctrlPayload() const
-{
+Bytes AppFirmware::ctrlPayload() const {
     Bytes p;
     for (int g = 0; g < 3; ++g) {
         p.push_back(m_edit[Raw::CtrlBase + 4 * g]);
@@ -444,8 +419,7 @@ Bytes AppFirmware::ctrlPayload() const
     return p;
 }
 
-Bytes AppFirmware::chainPayload() const
-{
+Bytes AppFirmware::chainPayload() const {
     Bytes p(m_edit.begin() + Raw::Chain, m_edit.begin() + Raw::Chain + 11);
     for (int i = 0; i < 11; ++i) {
         const int c = p[i];
@@ -454,8 +428,7 @@ Bytes AppFirmware::chainPayload() const
     return p;
 }
 
-void AppFirmware::presetPackets(uint8_t cmd, int n, const Bytes &image, Out &out) const
-{
+void AppFirmware::presetPackets(uint8_t cmd, int n, const Bytes &image, Out &out) const {
     for (int k = 0; k < PacketCount; ++k) {
         Bytes p{1, uint8_t(n >> 8), uint8_t(n), uint8_t(k)};
         p.insert(p.end(), image.begin() + PacketSize * k, image.begin() + PacketSize * (k + 1));
@@ -465,8 +438,7 @@ void AppFirmware::presetPackets(uint8_t cmd, int n, const Bytes &image, Out &out
 
 // ---------------------------------------------------------------------------------------------------------
 
-bool AppFirmware::handle(uint8_t cmd, const Bytes &pl, Out &out)
-{
+bool AppFirmware::handle(uint8_t cmd, const Bytes &pl, Out &out) {
     if (cmd >= 0x90 && cmd <= 0x9A) {
         const int m = cmd - 0x90, n = ParamCount[m];
         if (pl.size() < size_t(2 * (2 + 7 * n)))
@@ -605,8 +577,7 @@ bool AppFirmware::handle(uint8_t cmd, const Bytes &pl, Out &out)
     }
 }
 
-void AppFirmware::onFrame(Unit &unit, const Bytes &frame)
-{
+void AppFirmware::onFrame(Unit &unit, const Bytes &frame) {
     if (frame.size() < 7)
         return;
     if (isModeQuery(frame)) { // the updater asks for the mode: one payload byte
@@ -623,8 +594,7 @@ void AppFirmware::onFrame(Unit &unit, const Bytes &frame)
     send(unit, out);
 }
 
-void AppFirmware::send(Unit &unit, const Out &out)
-{
+void AppFirmware::send(Unit &unit, const Out &out) {
     for (const auto &f : out) {
         int index, splitAt, disconnectAfter;
         bool corrupt;
@@ -668,8 +638,7 @@ void AppFirmware::send(Unit &unit, const Out &out)
 // ---------------------------------------------------------------------------------------------------------
 // Unprompted events.
 
-void AppFirmware::turnKnob(Unit &unit, int module, int index, uint16_t value)
-{
+void AppFirmware::turnKnob(Unit &unit, int module, int index, uint16_t value) {
     Out out;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -682,8 +651,7 @@ void AppFirmware::turnKnob(Unit &unit, int module, int index, uint16_t value)
     send(unit, out);
 }
 
-void AppFirmware::switchPreset(Unit &unit, int n)
-{
+void AppFirmware::switchPreset(Unit &unit, int n) {
     Out out;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -696,8 +664,7 @@ void AppFirmware::switchPreset(Unit &unit, int n)
     send(unit, out);
 }
 
-void AppFirmware::changePage(Unit &unit, int page, int sub)
-{
+void AppFirmware::changePage(Unit &unit, int page, int sub) {
     Out out;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -708,8 +675,7 @@ void AppFirmware::changePage(Unit &unit, int page, int sub)
     send(unit, out);
 }
 
-void AppFirmware::tap(Unit &unit, uint16_t t)
-{
+void AppFirmware::tap(Unit &unit, uint16_t t) {
     Out out;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -719,8 +685,7 @@ void AppFirmware::tap(Unit &unit, uint16_t t)
     send(unit, out);
 }
 
-void AppFirmware::plugPedal(Unit &unit, bool connected)
-{
+void AppFirmware::plugPedal(Unit &unit, bool connected) {
     Out out;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -732,8 +697,7 @@ void AppFirmware::plugPedal(Unit &unit, bool connected)
 
 // ---------------------------------------------------------------------------------------------------------
 
-bool AppFirmware::configure(const std::string &key, const std::string &value)
-{
+bool AppFirmware::configure(const std::string &key, const std::string &value) {
     int v = 0;
     if (key == "seed") {
         if (value == "poweron")
@@ -756,7 +720,8 @@ bool AppFirmware::configure(const std::string &key, const std::string &value)
             int n = 0, k = -1;
             if (!toInt(item.substr(0, colon), n))
                 return false;
-            if (colon != std::string::npos && item.substr(colon + 1) != "*" && !toInt(item.substr(colon + 1), k))
+            if (colon != std::string::npos && item.substr(colon + 1) != "*" &&
+                !toInt(item.substr(colon + 1), k))
                 return false;
             dropPacket(n, k);
         }
@@ -790,8 +755,7 @@ bool AppFirmware::configure(const std::string &key, const std::string &value)
     return ModeFirmware::configure(key, value);
 }
 
-void registerAppRole()
-{
+void registerAppRole() {
     registerRole("app", [] { return std::make_shared<AppFirmware>(); });
 }
 

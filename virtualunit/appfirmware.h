@@ -35,7 +35,8 @@ public:
         uint8_t state = 0;
         uint8_t type = 1;
         std::array<uint16_t, 13> value{};
-        std::array<std::array<uint16_t, 11>, 6> exp{}; // Exp1Max, Exp1Min, Exp1Mark, Exp2Max, Exp2Min, Exp2Mark
+        std::array<std::array<uint16_t, 11>, 6>
+            exp{}; // Exp1Max, Exp1Min, Exp1Mark, Exp2Max, Exp2Min, Exp2Mark
     };
     struct Ctrl {
         uint8_t status = 0, stomp = 0, amp = 0;
@@ -80,7 +81,7 @@ public:
     // The unit's content (copies, thread-safe).
     Bytes presetImage(int n) const;
     Preset preset(int n) const { return parseImage(presetImage(n)); }
-    Bytes editImage() const;        // the current preset with the edits received since it was selected
+    Bytes editImage() const; // the current preset with the edits received since it was selected
     int currentPreset() const;
     int currentModule() const;
     System system() const;
@@ -88,9 +89,9 @@ public:
     uint16_t globalTempo() const;
     std::string irName(int slot) const;
     std::string nrName(int slot) const;
-    std::pair<int, int> page() const;       // page, sub-page
+    std::pair<int, int> page() const;        // page, sub-page
     std::pair<int, int> pedalStatus() const; // pedal 1 mode, pedal 2 connected
-    std::string version() const; // the application version: the mode reply's version2
+    std::string version() const;             // the application version: the mode reply's version2
     int framesSent() const;
     std::vector<std::pair<uint8_t, Bytes>> expAssignments() const; // every 0xA3 payload received
 
@@ -101,15 +102,15 @@ public:
     void setIrName(int slot, const std::string &name);
     void setNrName(int slot, const std::string &name);
     void setVersion(const std::string &v);
-    void setPageEcho(bool on);     // default on: a 0x82 from the editor is reported back
-    void setEcho(bool on);         // default off: 0x90+m, 0xA0, 0xA1, 0xA3, 0xA4, 0x87 are answered
+    void setPageEcho(bool on); // default on: a 0x82 from the editor is reported back
+    void setEcho(bool on);     // default off: 0x90+m, 0xA0, 0xA1, 0xA3, 0xA4, 0x87 are answered
 
     // Faults.
     void dropPacket(int preset, int packet); // packet -1: all eight; only in the answer to 0xE0
     void clearDrops();
-    void corruptFrame(int index);            // the index-th frame sent (0-based) goes out with a bad CRC
-    void setSplitAt(int byte);               // every frame is cut at this byte into two pieces (-1 off)
-    void setDisconnectAfter(int frames);     // the unit leaves the bus after sending this many frames
+    void corruptFrame(int index);        // the index-th frame sent (0-based) goes out with a bad CRC
+    void setSplitAt(int byte);           // every frame is cut at this byte into two pieces (-1 off)
+    void setDisconnectAfter(int frames); // the unit leaves the bus after sending this many frames
 
     // Unprompted events, as if done on the unit.
     void turnKnob(Unit &unit, int module, int index, uint16_t value);
@@ -131,14 +132,14 @@ public:
     Bytes globalData() const;
     void setGlobalData(const Bytes &data); // zero-padded to 4,096 bytes
 
-    // User IR and NR uploads (appfirmware_irnr.cpp): NR slots 0-based like the IR ones; an ".amp" upload fills
-    // planes 0..3, a container upload planes 0..19. Faults act on the upload packets of 0xE1 and 0xE2.
+    // User IR and NR uploads (appfirmware_irnr.cpp): NR slots 0-based like the IR ones; an ".amp" upload
+    // fills planes 0..3, a container upload planes 0..19. Faults act on the upload packets of 0xE1 and 0xE2.
     static constexpr int NrPlaneCount = 20;
     struct NrSlotData {
         bool filled = false;
         bool container = false; // the last data packet came in the container form
         Bytes planes = Bytes(NrPlaneCount * PacketSize, 0);
-        std::string name;       // up to 16 bytes as received
+        std::string name; // up to 16 bytes as received
     };
     NrSlotData nrSlot(int slot) const;
     void setUploadSilentFrom(int packet);           // packets numbered packet or more: ignored (-1 off)
@@ -154,7 +155,8 @@ protected:
     virtual bool handle(uint8_t cmd, const Bytes &payload, Out &out);
     void send(Unit &unit, const Out &out);
     bool handleBackup(uint8_t cmd, const Bytes &payload, Out &out); // 0xAA, 0xAB, 0xE1, 0xE4
-    bool handleUpload(uint8_t cmd, const Bytes &payload, Out &out); // 0xE2 and the upload faults, then the above
+    bool handleUpload(uint8_t cmd, const Bytes &payload,
+                      Out &out); // 0xE2 and the upload faults, then the above
 
     Bytes systemPayload() const;
     Bytes namesPayload(const std::vector<std::string> &names) const;
@@ -162,8 +164,8 @@ protected:
     Bytes ctrlPayload() const;
     Bytes chainPayload() const;
     void presetPackets(uint8_t cmd, int n, const Bytes &image, Out &out) const;
-    uint16_t tempo() const;        // the tempo CTRL reports carry (global or the preset's)
-    void setTempo(uint16_t t);     // the tempo a tap or a CTRL frame changes
+    uint16_t tempo() const;    // the tempo CTRL reports carry (global or the preset's)
+    void setTempo(uint16_t t); // the tempo a tap or a CTRL frame changes
 
     mutable std::mutex m_mutex;
     std::vector<Bytes> m_presets;

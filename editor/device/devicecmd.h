@@ -33,11 +33,13 @@ enum DeviceCmd : uchar {
     CmdIrSlotClear = 0xE4,
 };
 
-constexpr bool isModuleCmd(int cmd) { return cmd >= CmdModuleData && cmd <= CmdModuleDataLast; }
+constexpr bool isModuleCmd(int cmd) {
+    return cmd >= CmdModuleData && cmd <= CmdModuleDataLast;
+}
 
 // Payload sizes of the frames both sides exchange (the length field is one more: the command byte).
 namespace DeviceCmdSize {
-constexpr int PresetPacket = 512;       // raw image bytes per preset packet
+constexpr int PresetPacket = 512; // raw image bytes per preset packet
 constexpr int PresetPacketCount = 8;
 constexpr int PresetPackage = 4 + PresetPacket; // kind or 01, preset number (BE), packet, data
 constexpr int SystemSettings = 15 + 16 + 1;
@@ -47,7 +49,7 @@ constexpr int PresetSave = 17;
 constexpr int ExpAssign = 9;
 constexpr int DisplayPage = 3;
 constexpr int PresetSelect = 2;
-constexpr int IrNameBytes = 15;         // per slot in CmdIrNames / CmdNrNames
-constexpr int VersionOffset = 39;       // version text in the CmdVersion payload
+constexpr int IrNameBytes = 15;   // per slot in CmdIrNames / CmdNrNames
+constexpr int VersionOffset = 39; // version text in the CmdVersion payload
 constexpr int VersionBytes = 7;
 } // namespace DeviceCmdSize

@@ -8,8 +8,7 @@
 // One lazily created instance per class, shared by every thread of the process.
 template <typename T> class Singleton {
 public:
-    static T *getInstance()
-    {
+    static T *getInstance() {
         T *p = m_ptr.load(std::memory_order_acquire);
         if (p)
             return p;

@@ -26,8 +26,7 @@ namespace {
 constexpr int Payload = DeviceFrame::PayloadOffset;
 constexpr int PacketBytes = DeviceCmdSize::PresetPacket;
 
-void setName(char *field, const uchar *bytes)
-{
+void setName(char *field, const uchar *bytes) {
     std::memcpy(field, bytes, 16);
     if (field[0] == 0) {
         std::memset(field, 0, 16);
@@ -35,12 +34,13 @@ void setName(char *field, const uchar *bytes)
     }
 }
 
-QString nameText(const char *field) { return QString::fromLatin1(field, int(qstrnlen(field, 16))); }
+QString nameText(const char *field) {
+    return QString::fromLatin1(field, int(qstrnlen(field, 16)));
+}
 
 // Stored and re-requested preset packets (0xA5 and 0xA7). Caller holds the image lock and has checked
 // n and k.
-void applyStoredPacket(const uchar *f, int n, int k)
-{
+void applyStoredPacket(const uchar *f, int n, int k) {
     PresetRawEntry &entry = GlobalData.PresetRaw[n];
     if (k == 0) {
         setName(entry.Name, f + 9);
@@ -61,8 +61,7 @@ void applyStoredPacket(const uchar *f, int n, int k)
 }
 
 // Moves the one CAB (5) of the chain to its end, the others keeping their order.
-void moveCabLast(uchar *chain)
-{
+void moveCabLast(uchar *chain) {
     if (std::count(chain, chain + 11, uchar(5)) != 1)
         return;
     uchar *cab = std::find(chain, chain + 11, uchar(5));
@@ -71,8 +70,7 @@ void moveCabLast(uchar *chain)
 
 } // namespace
 
-void usbReceiveThread::DealData(uint8_t *frame)
-{
+void usbReceiveThread::DealData(uint8_t *frame) {
     const uchar *f = frame;
     const int L = DeviceFrame::length(f);
     if (L < 1)
@@ -285,7 +283,8 @@ void usbReceiveThread::DealData(uint8_t *frame)
                 if (part == 7)
                     std::memcpy(GlobalData.IrBackupName[r], f + 9, 15);
                 else
-                    std::memcpy(GlobalData.IrBackup[r] + PacketBytes * (std::max(part, 1) - 1), data, PacketBytes);
+                    std::memcpy(GlobalData.IrBackup[r] + PacketBytes * (std::max(part, 1) - 1), data,
+                                PacketBytes);
             } else if (type == 5) {
                 if (!has(DataPart))
                     return;

@@ -12,28 +12,31 @@
 
 namespace {
 
-uchar low(int v) { return uchar(v & 0xFF); }
+uchar low(int v) {
+    return uchar(v & 0xFF);
+}
 
 } // namespace
 
-usbSendThread::usbSendThread(usbReceiveThread *receiver, QObject *parent) : QThread(parent), m_receiver(receiver)
-{
+usbSendThread::usbSendThread(usbReceiveThread *receiver, QObject *parent)
+    : QThread(parent), m_receiver(receiver) {}
+
+void usbSendThread::setThreadFlags(const bool &run) {
+    m_run.store(run);
 }
 
-void usbSendThread::setThreadFlags(const bool &run) { m_run.store(run); }
-
-void usbSendThread::putHeader(uchar *frame, uchar cmd, int payloadSize)
-{
+void usbSendThread::putHeader(uchar *frame, uchar cmd, int payloadSize) {
     frame[0] = 0xAA;
     frame[1] = 0x55;
     qToLittleEndian<quint16>(quint16(payloadSize + 1), frame + 2);
     frame[4] = cmd;
 }
 
-bool usbSendThread::writeFrame(uchar *frame) { return m_receiver && m_receiver->SendHidCmd(frame, WriteTimeoutMs); }
+bool usbSendThread::writeFrame(uchar *frame) {
+    return m_receiver && m_receiver->SendHidCmd(frame, WriteTimeoutMs);
+}
 
-void usbSendThread::run()
-{
+void usbSendThread::run() {
     while (m_run.load()) {
         uchar code = 0;
         if (Queue::GetHead(cmdQueue, &code)) {
@@ -45,8 +48,7 @@ void usbSendThread::run()
     }
 }
 
-bool usbSendThread::sendQueued(uchar code)
-{
+bool usbSendThread::sendQueued(uchar code) {
     uchar frame[FrameBufferSize] = {};
     uchar *payload = frame + 5;
 
@@ -90,7 +92,8 @@ bool usbSendThread::sendQueued(uchar code)
         {
             QMutexLocker lock(&g_globalDataLock);
             const KRPresetAppDataDef2 &p = GlobalData.CurPreset;
-            const ushort tempo = GlobalData.SystemBlock.Para[SYS_TAP_TEMPO] ? GlobalData.GlobalTempo : p.Tempo;
+            const ushort tempo =
+                GlobalData.SystemBlock.Para[SYS_TAP_TEMPO] ? GlobalData.GlobalTempo : p.Tempo;
             for (int g = 0; g < 3; ++g) {
                 uchar *group = staged.data() + 5 * g;
                 group[0] = p.Ctrl[g].Status;
@@ -124,8 +127,7 @@ bool usbSendThread::sendQueued(uchar code)
     }
 }
 
-bool usbSendThread::SendDataToMcuUint8(uchar cmd, const uchar *bytes, int n)
-{
+bool usbSendThread::SendDataToMcuUint8(uchar cmd, const uchar *bytes, int n) {
     if (n < 0 || n > MaxDirectPayload || (n > 0 && !bytes))
         return false;
     uchar frame[FrameBufferSize] = {};
@@ -135,8 +137,7 @@ bool usbSendThread::SendDataToMcuUint8(uchar cmd, const uchar *bytes, int n)
     return writeFrame(frame);
 }
 
-bool usbSendThread::SendChaniData()
-{
+bool usbSendThread::SendChaniData() {
     uchar frame[FrameBufferSize] = {};
     uchar *payload = frame + 5;
     {
@@ -144,7 +145,8 @@ bool usbSendThread::SendChaniData()
         std::memcpy(payload, GlobalData.CurPreset.ChainOrder, 11);
         for (int i = 0; i < 11; ++i) {
             const int c = payload[i];
-            payload[11 + i] = (c >= 1 && c <= 11) ? low(m_cGlobalDataFunPro.GetModuleState(ModuleNumDef(c - 1))) : 0;
+            payload[11 + i] =
+                (c >= 1 && c <= 11) ? low(m_cGlobalDataFunPro.GetModuleState(ModuleNumDef(c - 1))) : 0;
         }
     }
     putHeader(frame, CmdChainOrder, DeviceCmdSize::ChainOrder);
@@ -152,8 +154,7 @@ bool usbSendThread::SendChaniData()
 }
 
 bool usbSendThread::SendBackupData(const SendBufferLock &staged, int type, int index, int part, int partCount,
-                                   int n)
-{
+                                   int n) {
     Q_UNUSED(partCount);
     if (!staged || n < 0 || n > MaxBackupPayload)
         return false;
@@ -167,14 +168,12 @@ bool usbSendThread::SendBackupData(const SendBufferLock &staged, int type, int i
     return writeFrame(frame);
 }
 
-bool usbSendThread::SendBackupData(int type, int index, int part, int partCount, int n)
-{
+bool usbSendThread::SendBackupData(int type, int index, int part, int partCount, int n) {
     SendBufferLock staged = m_cGlobalDataFunPro.LockSendBuffer();
     return SendBackupData(staged, type, index, part, partCount, n);
 }
 
-bool usbSendThread::SaveCurrentData(ushort slot, QString name)
-{
+bool usbSendThread::SaveCurrentData(ushort slot, QString name) {
     if (slot > 255)
         return false;
     uchar frame[FrameBufferSize] = {};
@@ -195,8 +194,7 @@ bool usbSendThread::SaveCurrentData(ushort slot, QString name)
     return true;
 }
 
-bool usbSendThread::SendPresetDataToMcu()
-{
+bool usbSendThread::SendPresetDataToMcu() {
     int n;
     uchar image[PresetRawImageSize];
     {

@@ -72,7 +72,8 @@ protected:
     static void putHeader(uchar *frame, uchar cmd, int payloadSize);
 
     // One IR/NR packet: slot, packet number, extra bytes, body; written, then its acknowledgement awaited.
-    bool sendAckedPacket(uchar cmd, uchar slot, uchar packet, const QByteArray &extra, const QByteArray &body);
+    bool sendAckedPacket(uchar cmd, uchar slot, uchar packet, const QByteArray &extra,
+                         const QByteArray &body);
     bool waitUploadAck(uchar packet);
 
     usbReceiveThread *m_receiver;

@@ -10,14 +10,12 @@ QMutex g_folderLock;
 QString g_folder;
 } // namespace
 
-int VersionCheck::majorOf(const QString &v)
-{
+int VersionCheck::majorOf(const QString &v) {
     const int dot = v.indexOf(QLatin1Char('.'));
     return v.mid(1, dot < 0 ? -1 : dot - 1).toInt(); // no number reads as 0
 }
 
-int VersionCheck::minorOf(const QString &v)
-{
+int VersionCheck::minorOf(const QString &v) {
     const int first = v.indexOf(QLatin1Char('.'));
     if (first < 0)
         return 0;
@@ -25,8 +23,7 @@ int VersionCheck::minorOf(const QString &v)
     return v.mid(first + 1, last == first ? -1 : last - first - 1).toInt();
 }
 
-bool VersionCheck::accepts(const QString &unit, const QString &expected)
-{
+bool VersionCheck::accepts(const QString &unit, const QString &expected) {
     if (unit == expected)
         return true;
     const bool sameLine = (unit.startsWith(QLatin1Char('V')) && expected.startsWith(QLatin1Char('V'))) ||
@@ -34,8 +31,7 @@ bool VersionCheck::accepts(const QString &unit, const QString &expected)
     return sameLine && majorOf(unit) == majorOf(expected) && minorOf(unit) == minorOf(expected);
 }
 
-QString VersionCheck::expectedVersion()
-{
+QString VersionCheck::expectedVersion() {
     QString folder;
     {
         QMutexLocker lock(&g_folderLock);
@@ -44,8 +40,7 @@ QString VersionCheck::expectedVersion()
     return folder.isEmpty() ? Config::readAppVersion() : Config::readAppVersion(folder);
 }
 
-void VersionCheck::setSettingsFolder(const QString &folder)
-{
+void VersionCheck::setSettingsFolder(const QString &folder) {
     QMutexLocker lock(&g_folderLock);
     g_folder = folder;
 }

@@ -22,7 +22,8 @@ int main(int argc, char *argv[]) {
     }
     const QString out = args.at(2);
     const bool jpeg = out.endsWith(QLatin1String(".jpg"));
-    const QSize size = args.size() == 5 ? QSize(args.at(3).toInt(), args.at(4).toInt()) : renderer.defaultSize();
+    const QSize size =
+        args.size() == 5 ? QSize(args.at(3).toInt(), args.at(4).toInt()) : renderer.defaultSize();
     QImage image(size, jpeg ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
     image.fill(jpeg ? Qt::black : Qt::transparent);
     QPainter painter(&image);

@@ -26,36 +26,34 @@
 
 namespace {
 
-QByteArray frame(uchar cmd, const QByteArray &payload)
-{
+QByteArray frame(uchar cmd, const QByteArray &payload) {
     const vu::Bytes p(payload.begin(), payload.end());
     const vu::Bytes f = vu::makeFrame(cmd, p);
     return QByteArray(reinterpret_cast<const char *>(f.data()), int(f.size()));
 }
 
-QByteArray bytes(std::initializer_list<int> list)
-{
+QByteArray bytes(std::initializer_list<int> list) {
     QByteArray b;
     for (int v : list)
         b.append(char(v));
     return b;
 }
 
-QByteArray presetPacket(int n, int k, char fill = 0x11)
-{
+QByteArray presetPacket(int n, int k, char fill = 0x11) {
     QByteArray p = bytes({1, n >> 8, n & 0xFF, k});
     p.append(QByteArray(512, fill));
     return p;
 }
 
-QByteArray versionPayload(const QByteArray &version)
-{
+QByteArray versionPayload(const QByteArray &version) {
     QByteArray p(55, 0);
     p.replace(39, version.size(), version);
     return p;
 }
 
-QByteArray imageBytes() { return globalDataToBytes(); }
+QByteArray imageBytes() {
+    return globalDataToBytes();
+}
 
 // A unit that answers every backup request with one fixed answer.
 class FixedBackupAnswer : public vu::AppFirmware {
@@ -63,8 +61,7 @@ public:
     vu::Bytes answer;
 
 protected:
-    bool handle(uint8_t cmd, const vu::Bytes &payload, Out &out) override
-    {
+    bool handle(uint8_t cmd, const vu::Bytes &payload, Out &out) override {
         if (cmd != CmdBackupData)
             return AppFirmware::handle(cmd, payload, out);
         out.emplace_back(cmd, answer);
@@ -97,13 +94,11 @@ private slots:
     void backupAnswersBeyondTheImage();
 
 private:
-    void deal(const QByteArray &f)
-    {
+    void deal(const QByteArray &f) {
         QByteArray copy = f;
         m_receiver->DealData(reinterpret_cast<uint8_t *>(copy.data()));
     }
-    void writeExpectedVersion(const QString &v)
-    {
+    void writeExpectedVersion(const QString &v) {
         QFile ini(m_dir->filePath("config.ini"));
         QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ini.write("[Device]\nAppVersion=" + v.toUtf8() + "\n");
@@ -114,13 +109,11 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
-void tst_ReportApplication::initTestCase()
-{
+void tst_ReportApplication::initTestCase() {
     QLoggingCategory::setFilterRules(QStringLiteral("device.report.info=false"));
 }
 
-void tst_ReportApplication::init()
-{
+void tst_ReportApplication::init() {
     resetGlobalData();
     for (auto &c : presetPackNum)
         c = 0;
@@ -129,30 +122,36 @@ void tst_ReportApplication::init()
     m_receiver.reset(new usbReceiveThread(&m_link));
 }
 
-void tst_ReportApplication::cleanup()
-{
+void tst_ReportApplication::cleanup() {
     m_receiver.reset();
     VersionCheck::setSettingsFolder(QString());
 }
 
-void tst_ReportApplication::versionCompatibility_data()
-{
+void tst_ReportApplication::versionCompatibility_data() {
     QTest::addColumn<QString>("unit");
     QTest::addColumn<QString>("expected"); // empty: no settings file
     QTest::addColumn<bool>("accepted");
-    QTest::newRow("equal") << "V1.2.3" << "V1.2.3" << true;
-    QTest::newRow("same major and minor") << "V1.2.3" << "V1.2.9" << true;
-    QTest::newRow("other line") << "V1.2.3" << "B1.2.3" << false;
-    QTest::newRow("other major") << "V1.2.3" << "V10.2.3" << false;
-    QTest::newRow("other minor") << "V1.3.0" << "V1.2.0" << false;
-    QTest::newRow("one dot") << "B2.7" << "B2.7.4" << true;
-    QTest::newRow("no key: default B1.0.0") << "B1.0.5" << "" << true;
-    QTest::newRow("no key, application line") << "V1.0.0" << "" << false;
-    QTest::newRow("case counts") << "v1.2.3" << "V1.2.3" << false;
+    QTest::newRow("equal") << "V1.2.3"
+                           << "V1.2.3" << true;
+    QTest::newRow("same major and minor") << "V1.2.3"
+                                          << "V1.2.9" << true;
+    QTest::newRow("other line") << "V1.2.3"
+                                << "B1.2.3" << false;
+    QTest::newRow("other major") << "V1.2.3"
+                                 << "V10.2.3" << false;
+    QTest::newRow("other minor") << "V1.3.0"
+                                 << "V1.2.0" << false;
+    QTest::newRow("one dot") << "B2.7"
+                             << "B2.7.4" << true;
+    QTest::newRow("no key: default B1.0.0") << "B1.0.5"
+                                            << "" << true;
+    QTest::newRow("no key, application line") << "V1.0.0"
+                                              << "" << false;
+    QTest::newRow("case counts") << "v1.2.3"
+                                 << "V1.2.3" << false;
 }
 
-void tst_ReportApplication::versionCompatibility()
-{
+void tst_ReportApplication::versionCompatibility() {
     QFETCH(QString, unit);
     QFETCH(QString, expected);
     QFETCH(bool, accepted);
@@ -167,8 +166,7 @@ void tst_ReportApplication::versionCompatibility()
     QCOMPARE(Software_buffer, expected.isEmpty() ? QStringLiteral("B1.0.0") : expected);
 }
 
-void tst_ReportApplication::refusedVersionAppliesOnlyModuleReports()
-{
+void tst_ReportApplication::refusedVersionAppliesOnlyModuleReports() {
     writeExpectedVersion("V2.0.0");
     QSignalSpy ui(m_receiver.get(), &usbReceiveThread::SendDataToUi);
     QSignalSpy version(m_receiver.get(), &usbReceiveThread::sigRecvDevVersion);
@@ -191,8 +189,7 @@ void tst_ReportApplication::refusedVersionAppliesOnlyModuleReports()
     QCOMPARE(int(GlobalData.CurPreset.ChainOrder[0]), 0);
 }
 
-void tst_ReportApplication::presetSelectMovesCabLast_data()
-{
+void tst_ReportApplication::presetSelectMovesCabLast_data() {
     QTest::addColumn<int>("left");
     QTest::addColumn<int>("right");
     QTest::addColumn<QByteArray>("chain");
@@ -200,14 +197,13 @@ void tst_ReportApplication::presetSelectMovesCabLast_data()
     const QByteArray plain = bytes({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
     QTest::newRow("outputs differ") << 0 << 1 << plain << bytes({1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 5});
     QTest::newRow("outputs equal") << 1 << 1 << plain << plain;
-    QTest::newRow("cab already last") << 1 << 0 << bytes({5, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11})
-                                      << bytes({1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 5});
+    QTest::newRow("cab already last")
+        << 1 << 0 << bytes({5, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11}) << bytes({1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 5});
     const QByteArray twoCabs = bytes({5, 1, 2, 3, 5, 6, 7, 8, 9, 10, 11});
     QTest::newRow("two cabs stay") << 0 << 1 << twoCabs << twoCabs;
 }
 
-void tst_ReportApplication::presetSelectMovesCabLast()
-{
+void tst_ReportApplication::presetSelectMovesCabLast() {
     QFETCH(int, left);
     QFETCH(int, right);
     QFETCH(QByteArray, chain);
@@ -227,8 +223,7 @@ void tst_ReportApplication::presetSelectMovesCabLast()
     QCOMPARE(int(GlobalData.CurModule), 3);
 }
 
-void tst_ReportApplication::firstCtrlPageBecomesHome()
-{
+void tst_ReportApplication::firstCtrlPageBecomesHome() {
     QSignalSpy mac(m_receiver.get(), &usbReceiveThread::mac_update_ui);
     m_cGlobalDataFunPro.RequestedPage = UI_EXP;
     m_cGlobalDataFunPro.RequestedSub = 4;
@@ -246,8 +241,7 @@ void tst_ReportApplication::firstCtrlPageBecomesHome()
 }
 
 // A reader of the page under the image lock never sees the page of one report with the sub-page of another.
-void tst_ReportApplication::pageReportIsReadWhole()
-{
+void tst_ReportApplication::pageReportIsReadWhole() {
     const QByteArray one = frame(CmdDisplayPage, bytes({1, 1, 0}));
     const QByteArray two = frame(CmdDisplayPage, bytes({2, 2, 0}));
     deal(two);
@@ -268,15 +262,13 @@ void tst_ReportApplication::pageReportIsReadWhole()
     QCOMPARE(torn, 0);
 }
 
-void tst_ReportApplication::ctrlTapKeepsLastTempo_data()
-{
+void tst_ReportApplication::ctrlTapKeepsLastTempo_data() {
     QTest::addColumn<int>("tapGlobal");
     QTest::newRow("preset tempo") << 0;
     QTest::newRow("global tempo") << 1;
 }
 
-void tst_ReportApplication::ctrlTapKeepsLastTempo()
-{
+void tst_ReportApplication::ctrlTapKeepsLastTempo() {
     QFETCH(int, tapGlobal);
     {
         QMutexLocker lock(&g_globalDataLock);
@@ -297,8 +289,7 @@ void tst_ReportApplication::ctrlTapKeepsLastTempo()
     QCOMPARE(int(p.Ctrl[2].AmpCtrlIndex), 0);
 }
 
-void tst_ReportApplication::emptyNameBecomesEmpty()
-{
+void tst_ReportApplication::emptyNameBecomesEmpty() {
     for (int k = 0; k < 8; ++k)
         deal(frame(CmdPresetListPackage, presetPacket(9, k, 0)));
     QCOMPARE(presetPackNum[9].load(), 8);
@@ -307,8 +298,7 @@ void tst_ReportApplication::emptyNameBecomesEmpty()
     QCOMPARE(QByteArray(GlobalData.Preset[9].Name, 16), QByteArray("Empty").leftJustified(16, '\0'));
 }
 
-void tst_ReportApplication::droppedReports_data()
-{
+void tst_ReportApplication::droppedReports_data() {
     QTest::addColumn<int>("cmd");
     QTest::addColumn<QByteArray>("payload");
     // Too short for what the command carries.
@@ -340,8 +330,7 @@ void tst_ReportApplication::droppedReports_data()
     QTest::newRow("ir part without record") << int(CmdBackupData) << bytes({2, 4, 2}) + QByteArray(512, 1);
 }
 
-void tst_ReportApplication::droppedReports()
-{
+void tst_ReportApplication::droppedReports() {
     QFETCH(int, cmd);
     QFETCH(QByteArray, payload);
     QSignalSpy ui(m_receiver.get(), &usbReceiveThread::SendDataToUi);
@@ -357,10 +346,9 @@ void tst_ReportApplication::droppedReports()
 }
 
 // Answers to the very request that waits, so only the range checks can keep them out of the image.
-void tst_ReportApplication::backupAnswersBeyondTheImage_data()
-{
+void tst_ReportApplication::backupAnswersBeyondTheImage_data() {
     QTest::addColumn<QByteArray>("request"); // type, index, part; the answer repeats it
-    QTest::addColumn<int>("records");         // IR backup records open before
+    QTest::addColumn<int>("records");        // IR backup records open before
     QTest::addColumn<bool>("applied");
     QTest::newRow("first IR part opens a record") << bytes({2, 4, 1}) << 0 << true;
     QTest::newRow("IR part without a record") << bytes({2, 4, 2}) << 0 << false;
@@ -369,8 +357,7 @@ void tst_ReportApplication::backupAnswersBeyondTheImage_data()
     QTest::newRow("global part 8") << bytes({5, 1, 8}) << 0 << false;
 }
 
-void tst_ReportApplication::backupAnswersBeyondTheImage()
-{
+void tst_ReportApplication::backupAnswersBeyondTheImage() {
     QFETCH(QByteArray, request);
     QFETCH(int, records);
     QFETCH(bool, applied);

@@ -15,18 +15,20 @@ namespace {
 
 using Fw = vu::AppFirmware;
 
-QByteArray fieldBytes(const char *field, int width) { return QByteArray(field, int(qstrnlen(field, width))); }
+QByteArray fieldBytes(const char *field, int width) {
+    return QByteArray(field, int(qstrnlen(field, width)));
+}
 
-QByteArray expectedName(const std::string &unitName)
-{
+QByteArray expectedName(const std::string &unitName) {
     return unitName.empty() ? QByteArray("Empty") : QByteArray(unitName.data(), int(unitName.size()));
 }
 
-ushort le16(const uchar *p) { return ushort(p[0] | (p[1] << 8)); }
+ushort le16(const uchar *p) {
+    return ushort(p[0] | (p[1] << 8));
+}
 
 // Compares one stored preset of the image with the unit's; returns the first difference or "".
-QString comparePreset(int n, const Fw &fw)
-{
+QString comparePreset(int n, const Fw &fw) {
     const vu::Bytes image = fw.presetImage(n);
     const Fw::Preset unit = Fw::parseImage(image);
     QMutexLocker lock(&g_globalDataLock);
@@ -59,9 +61,9 @@ QString comparePreset(int n, const Fw &fw)
     const KRPresetAppDataDef2 &p = GlobalData.Preset[n];
     if (fieldBytes(p.Name, 16) != expectedName(unit.name))
         return QStringLiteral("name of %1").arg(n);
-    if (std::memcmp(p.ChainOrder, unit.chain.data(), 11) || std::memcmp(p.ChainSpare, unit.chainSpare.data(), 11) ||
-        p.Volume != unit.volume || p.Tempo != unit.tempo || p.Pedal1Mode != unit.pedal1Mode ||
-        p.Spare843 != unit.spare843)
+    if (std::memcmp(p.ChainOrder, unit.chain.data(), 11) ||
+        std::memcmp(p.ChainSpare, unit.chainSpare.data(), 11) || p.Volume != unit.volume ||
+        p.Tempo != unit.tempo || p.Pedal1Mode != unit.pedal1Mode || p.Spare843 != unit.spare843)
         return QStringLiteral("preset fields of %1").arg(n);
     for (int g = 0; g < 3; ++g)
         if (p.Ctrl[g].Status != unit.ctrl[g].status || p.Ctrl[g].StompIndex != unit.ctrl[g].stomp ||
@@ -99,8 +101,7 @@ private slots:
     void unitEvents();
 };
 
-void tst_StartupExchange::readsSeededUnitExactly()
-{
+void tst_StartupExchange::readsSeededUnitExactly() {
     auto fw = std::make_shared<Fw>();
     fw->seedVaried(3);
     LinkedUnit lu(fw);
@@ -109,7 +110,8 @@ void tst_StartupExchange::readsSeededUnitExactly()
     QObject window;
     QList<int> version;
     int reports = 0;
-    QObject::connect(lu.receiver, &usbReceiveThread::sigRecvDevVersion, &window, [&](int v) { version << v; });
+    QObject::connect(lu.receiver, &usbReceiveThread::sigRecvDevVersion, &window,
+                     [&](int v) { version << v; });
     QObject::connect(lu.receiver, &usbReceiveThread::SendDataToUi, &window, [&](int) { ++reports; });
 
     lu.receiver->RequestDeviceSystemData();
@@ -146,12 +148,11 @@ void tst_StartupExchange::readsSeededUnitExactly()
     QCOMPARE(m_cGlobalDataFunPro.ReportedSub.load(), fw->page().second);
 }
 
-void tst_StartupExchange::droppedPacketsShowAndReRequestCompletes()
-{
+void tst_StartupExchange::droppedPacketsShowAndReRequestCompletes() {
     auto fw = std::make_shared<Fw>();
     fw->seedVaried(5);
-    fw->dropPacket(3, 0);   // the name packet: the other seven still count
-    fw->dropPacket(100, 7); // the last packet: never decoded
+    fw->dropPacket(3, 0);    // the name packet: the other seven still count
+    fw->dropPacket(100, 7);  // the last packet: never decoded
     fw->dropPacket(255, -1); // every packet
     LinkedUnit lu(fw);
     QVERIFY(lu.opened);
@@ -186,8 +187,7 @@ void tst_StartupExchange::droppedPacketsShowAndReRequestCompletes()
     }
 }
 
-void tst_StartupExchange::wireFaults_data()
-{
+void tst_StartupExchange::wireFaults_data() {
     QTest::addColumn<int>("splitAt");
     QTest::addColumn<int>("corruptFrame"); // -1: none
     QTest::addColumn<QList<int>>("incomplete");
@@ -199,8 +199,7 @@ void tst_StartupExchange::wireFaults_data()
     QTest::newRow("corrupt CRC") << -1 << 6 + 8 * 10 + 3 << QList<int>({10});
 }
 
-void tst_StartupExchange::wireFaults()
-{
+void tst_StartupExchange::wireFaults() {
     QFETCH(int, splitAt);
     QFETCH(int, corruptFrame);
     QFETCH(QList<int>, incomplete);
@@ -222,14 +221,14 @@ void tst_StartupExchange::wireFaults()
     QCOMPARE(shortPresets, incomplete);
 }
 
-void tst_StartupExchange::disconnectEndsReading()
-{
+void tst_StartupExchange::disconnectEndsReading() {
     auto fw = std::make_shared<Fw>();
     fw->setDisconnectAfter(100);
     LinkedUnit lu(fw);
     QObject window;
     QList<bool> disconnects;
-    QObject::connect(lu.receiver, &usbReceiveThread::DeviceDisconnect, &window, [&](bool d) { disconnects << d; });
+    QObject::connect(lu.receiver, &usbReceiveThread::DeviceDisconnect, &window,
+                     [&](bool d) { disconnects << d; });
     lu.receiver->RequestDeviceSystemData();
     lu.receiver->RequestAllPresetData();
     QVERIFY(LinkedUnit::waitFor([&] { return !disconnects.isEmpty(); }));
@@ -241,8 +240,7 @@ void tst_StartupExchange::disconnectEndsReading()
     QVERIFY(m_cGlobalDataFunPro.CurPresetPackets != 8);
 }
 
-void tst_StartupExchange::unitEvents_data()
-{
+void tst_StartupExchange::unitEvents_data() {
     QTest::addColumn<int>("event");
     QTest::addColumn<int>("cmd");
     QTest::newRow("knob turned") << 0 << 0x99;
@@ -252,8 +250,7 @@ void tst_StartupExchange::unitEvents_data()
     QTest::newRow("pedal plugged in") << 4 << int(CmdPedalStatus);
 }
 
-void tst_StartupExchange::unitEvents()
-{
+void tst_StartupExchange::unitEvents() {
     QFETCH(int, event);
     QFETCH(int, cmd);
     auto fw = std::make_shared<Fw>();
@@ -267,11 +264,21 @@ void tst_StartupExchange::unitEvents()
         GlobalData.Preset[42].Volume = 33;
     }
     switch (event) {
-    case 0: fw->turnKnob(*lu.unit, MODULE_DELAY, 2, 345); break;
-    case 1: fw->switchPreset(*lu.unit, 42); break;
-    case 2: fw->changePage(*lu.unit, UI_MENU, 4); break;
-    case 3: fw->tap(*lu.unit, 133); break;
-    case 4: fw->plugPedal(*lu.unit, true); break;
+    case 0:
+        fw->turnKnob(*lu.unit, MODULE_DELAY, 2, 345);
+        break;
+    case 1:
+        fw->switchPreset(*lu.unit, 42);
+        break;
+    case 2:
+        fw->changePage(*lu.unit, UI_MENU, 4);
+        break;
+    case 3:
+        fw->tap(*lu.unit, 133);
+        break;
+    case 4:
+        fw->plugPedal(*lu.unit, true);
+        break;
     }
     QVERIFY(LinkedUnit::waitFor([&] { return !reports.isEmpty(); }));
     QCOMPARE(reports, QList<int>({cmd}));

@@ -14,10 +14,11 @@
 
 namespace {
 
-QByteArray toQ(const vu::Bytes &b) { return QByteArray(reinterpret_cast<const char *>(b.data()), int(b.size())); }
+QByteArray toQ(const vu::Bytes &b) {
+    return QByteArray(reinterpret_cast<const char *>(b.data()), int(b.size()));
+}
 
-QByteArray bytes(std::initializer_list<int> list)
-{
+QByteArray bytes(std::initializer_list<int> list) {
     QByteArray b;
     for (int v : list)
         b.append(char(v));
@@ -48,12 +49,24 @@ private slots:
     void stoppedThreadLeavesCodesUnsent();
 };
 
-void tst_UsbSendThread::fullQueueDropsAndSendsInOrder()
-{
+void tst_UsbSendThread::fullQueueDropsAndSendsInOrder() {
     LinkedUnit lu(std::make_shared<vu::AppFirmware>(), false);
     QVERIFY(lu.opened);
-    const uchar codes[] = {0x90, 0x91, 0x92, 0x93, 0x94, 0x95, 0x96, 0x97, 0x98, 0x99, 0x9A,
-                           CmdDisplayPage, CmdSystemSettings, CmdCtrlTap, CmdPresetSelect};
+    const uchar codes[] = {0x90,
+                           0x91,
+                           0x92,
+                           0x93,
+                           0x94,
+                           0x95,
+                           0x96,
+                           0x97,
+                           0x98,
+                           0x99,
+                           0x9A,
+                           CmdDisplayPage,
+                           CmdSystemSettings,
+                           CmdCtrlTap,
+                           CmdPresetSelect};
     QByteArray queued;
     for (int i = 0; i < 255; ++i) {
         const uchar c = codes[i % sizeof codes];
@@ -76,8 +89,7 @@ void tst_UsbSendThread::fullQueueDropsAndSendsInOrder()
     QCOMPARE(sent, queued);
 }
 
-void tst_UsbSendThread::editAfterEnqueueTravelsInSameFrame()
-{
+void tst_UsbSendThread::editAfterEnqueueTravelsInSameFrame() {
     LinkedUnit lu(std::make_shared<vu::AppFirmware>(), false);
     QVERIFY(Queue::EnQueue(&cmdQueue, 0x90 + MODULE_DELAY));
     QVERIFY(m_cGlobalDataFunPro.SetData(MODULE_DELAY, 0, 0, 300));
@@ -96,8 +108,7 @@ void tst_UsbSendThread::editAfterEnqueueTravelsInSameFrame()
     QCOMPARE(int(edit.modules[MODULE_DELAY].value[0]), 300);
 }
 
-void tst_UsbSendThread::dsModuleFrame()
-{
+void tst_UsbSendThread::dsModuleFrame() {
     LinkedUnit lu(std::make_shared<vu::AppFirmware>(), false);
     {
         QMutexLocker lock(&g_globalDataLock);
@@ -117,8 +128,7 @@ void tst_UsbSendThread::dsModuleFrame()
     QVERIFY(lu.unit->received()[0].crcOk);
 }
 
-void tst_UsbSendThread::shortQueuedFrames_data()
-{
+void tst_UsbSendThread::shortQueuedFrames_data() {
     QTest::addColumn<int>("code");
     QTest::addColumn<QByteArray>("frameHead"); // AA 55, length, command, payload
     QTest::newRow("preset select 200") << int(CmdPresetSelect) << bytes({0xAA, 0x55, 3, 0, 0xA6, 0xC8, 4});
@@ -126,8 +136,7 @@ void tst_UsbSendThread::shortQueuedFrames_data()
     QTest::newRow("restore end") << int(CmdRestoreEnd) << bytes({0xAA, 0x55, 2, 0, 0xAC, 0});
 }
 
-void tst_UsbSendThread::shortQueuedFrames()
-{
+void tst_UsbSendThread::shortQueuedFrames() {
     QFETCH(int, code);
     QFETCH(QByteArray, frameHead);
     LinkedUnit lu(std::make_shared<vu::AppFirmware>(), false);
@@ -147,8 +156,7 @@ void tst_UsbSendThread::shortQueuedFrames()
         QCOMPARE(lu.firmware->currentPreset(), 200);
 }
 
-void tst_UsbSendThread::systemSettingsLeaveOutPadding()
-{
+void tst_UsbSendThread::systemSettingsLeaveOutPadding() {
     LinkedUnit lu(std::make_shared<vu::AppFirmware>(), false);
     {
         QMutexLocker lock(&g_globalDataLock);
@@ -170,8 +178,7 @@ void tst_UsbSendThread::systemSettingsLeaveOutPadding()
     QCOMPARE(lu.firmware->system().words[7], ushort(0x0810));
 }
 
-void tst_UsbSendThread::ctrlTapCarriesGlobalTempo()
-{
+void tst_UsbSendThread::ctrlTapCarriesGlobalTempo() {
     LinkedUnit lu(std::make_shared<vu::AppFirmware>(), false);
     {
         QMutexLocker lock(&g_globalDataLock);
@@ -189,8 +196,7 @@ void tst_UsbSendThread::ctrlTapCarriesGlobalTempo()
     QCOMPARE(p.mid(12, 2), bytes({0x00, 0x78}));
 }
 
-void tst_UsbSendThread::presetUploadPacesEightPackets()
-{
+void tst_UsbSendThread::presetUploadPacesEightPackets() {
     LinkedUnit lu(std::make_shared<vu::AppFirmware>(), false);
     {
         QMutexLocker lock(&g_globalDataLock);
@@ -226,8 +232,7 @@ void tst_UsbSendThread::presetUploadPacesEightPackets()
     QCOMPARE(toQ(lu.firmware->presetImage(7)), QByteArray(reinterpret_cast<const char *>(packed), 4096));
 }
 
-void tst_UsbSendThread::presetUploadStopsAtFailedWrite()
-{
+void tst_UsbSendThread::presetUploadStopsAtFailedWrite() {
     LinkedUnit lu(std::make_shared<vu::AppFirmware>(), false);
     {
         QMutexLocker lock(&g_globalDataLock);
@@ -242,8 +247,7 @@ void tst_UsbSendThread::presetUploadStopsAtFailedWrite()
     QCOMPARE(int(lu.unit->received().size()), 3);
 }
 
-void tst_UsbSendThread::presetUploadRefusesBadSlot()
-{
+void tst_UsbSendThread::presetUploadRefusesBadSlot() {
     LinkedUnit lu(std::make_shared<vu::AppFirmware>(), false);
     {
         QMutexLocker lock(&g_globalDataLock);
@@ -255,8 +259,7 @@ void tst_UsbSendThread::presetUploadRefusesBadSlot()
     QVERIFY(lu.unit->rawWrites().empty());
 }
 
-void tst_UsbSendThread::chainFrameCarriesStates()
-{
+void tst_UsbSendThread::chainFrameCarriesStates() {
     LinkedUnit lu(std::make_shared<vu::AppFirmware>(), false);
     {
         QMutexLocker lock(&g_globalDataLock);
@@ -282,8 +285,7 @@ void tst_UsbSendThread::chainFrameCarriesStates()
     QCOMPARE(toQ(lu.unit->received()[1].bytes).mid(16, 3), bytes({1, 0, 0}));
 }
 
-void tst_UsbSendThread::saveSendsNameAndStores_data()
-{
+void tst_UsbSendThread::saveSendsNameAndStores_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("wire");
     QTest::newRow("short") << "Lead" << QByteArray("Lead").leftJustified(16, '\0');
@@ -292,8 +294,7 @@ void tst_UsbSendThread::saveSendsNameAndStores_data()
                                      << (QByteArray("A") + char(0xAC)).leftJustified(16, '\0');
 }
 
-void tst_UsbSendThread::saveSendsNameAndStores()
-{
+void tst_UsbSendThread::saveSendsNameAndStores() {
     QFETCH(QString, name);
     QFETCH(QByteArray, wire);
     LinkedUnit lu(std::make_shared<vu::AppFirmware>(), false);
@@ -313,8 +314,7 @@ void tst_UsbSendThread::saveSendsNameAndStores()
     QCOMPARE(int(GlobalData.PresetDevice[200].Data[PresetConversion::Device::Volume]), 77);
 }
 
-void tst_UsbSendThread::saveRefusesBadSlotAndReportsFailedWrite()
-{
+void tst_UsbSendThread::saveRefusesBadSlotAndReportsFailedWrite() {
     LinkedUnit lu(std::make_shared<vu::AppFirmware>(), false);
     QVERIFY(!lu.sender->SaveCurrentData(256, "Lead"));
     QVERIFY(lu.unit->rawWrites().empty());
@@ -331,8 +331,7 @@ void tst_UsbSendThread::saveRefusesBadSlotAndReportsFailedWrite()
     QVERIFY(GlobalData.Preset[4].Volume != 66);
 }
 
-void tst_UsbSendThread::backupBlockSendsStagingAndZeros()
-{
+void tst_UsbSendThread::backupBlockSendsStagingAndZeros() {
     LinkedUnit lu(std::make_shared<vu::AppFirmware>(), false);
     {
         SendBufferLock staged = m_cGlobalDataFunPro.LockSendBuffer();
@@ -348,8 +347,7 @@ void tst_UsbSendThread::backupBlockSendsStagingAndZeros()
     QVERIFY(lu.unit->received()[0].crcOk);
 }
 
-void tst_UsbSendThread::directFrameRefusesOversize()
-{
+void tst_UsbSendThread::directFrameRefusesOversize() {
     LinkedUnit lu(std::make_shared<vu::AppFirmware>(), false);
     QByteArray data(usbSendThread::MaxDirectPayload + 1, 1);
     QVERIFY(!lu.sender->SendDataToMcuUint8(CmdBackupData, reinterpret_cast<const uchar *>(data.constData()),
@@ -361,8 +359,7 @@ void tst_UsbSendThread::directFrameRefusesOversize()
     QCOMPARE(int(lu.unit->received()[0].bytes.size()), usbSendThread::FrameBufferSize);
 }
 
-void tst_UsbSendThread::stoppedThreadLeavesCodesUnsent()
-{
+void tst_UsbSendThread::stoppedThreadLeavesCodesUnsent() {
     LinkedUnit lu(std::make_shared<vu::AppFirmware>(), false);
     lu.sender->start();
     lu.sender->setThreadFlags(false);

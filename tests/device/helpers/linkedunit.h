@@ -26,8 +26,7 @@ class LinkedUnit {
 public:
     explicit LinkedUnit(std::shared_ptr<vu::AppFirmware> fw = std::make_shared<vu::AppFirmware>(),
                         bool startReading = true)
-        : firmware(std::move(fw))
-    {
+        : firmware(std::move(fw)) {
         vu::reset();
         resetGlobalData();
         for (auto &c : presetPackNum)
@@ -54,8 +53,7 @@ public:
             startReader();
     }
 
-    ~LinkedUnit()
-    {
+    ~LinkedUnit() {
         sender->setThreadFlags(false);
         sender->quit();
         sender->wait();
@@ -69,16 +67,14 @@ public:
         VersionCheck::setSettingsFolder(QString());
     }
 
-    void startReader()
-    {
+    void startReader() {
         receiver->setRunFlag(true);
         readerThread.start();
         QMetaObject::invokeMethod(receiver, "ReadThread", Qt::QueuedConnection);
     }
 
     // Processes events until cond holds or the time is up.
-    static bool waitFor(const std::function<bool()> &cond, int timeoutMs = 10000)
-    {
+    static bool waitFor(const std::function<bool()> &cond, int timeoutMs = 10000) {
         QElapsedTimer t;
         t.start();
         while (!cond()) {
@@ -91,8 +87,7 @@ public:
     }
 
     // Frames the unit received with this command.
-    std::vector<vu::LoggedFrame> receivedWith(uint8_t cmd) const
-    {
+    std::vector<vu::LoggedFrame> receivedWith(uint8_t cmd) const {
         std::vector<vu::LoggedFrame> out;
         for (const auto &f : unit->received())
             if (f.command() == cmd)

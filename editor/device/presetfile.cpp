@@ -150,7 +150,12 @@ PresetFileStatus presetFromDocument(const QByteArray &document, KRPresetAppDataD
     std::memset(static_cast<void *>(&decoded), 0, sizeof decoded);
     for (const NumberMember &member : numberMembers())
         writeField(decoded, member, coercedNumber(preset.value(member.name)));
-    const QByteArray name = preset.value(memberName(NameMember)).toString().left(15).toLatin1();
+    // A name ends at its first NUL, as every reader of the field stops there.
+    QString text = preset.value(memberName(NameMember)).toString();
+    const int nul = text.indexOf(QChar(0));
+    if (nul >= 0)
+        text.truncate(nul);
+    const QByteArray name = text.left(15).toLatin1();
     std::memcpy(decoded.Name, name.constData(), std::size_t(name.size()));
 
     if (!isSendablePreset(decoded))

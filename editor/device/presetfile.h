@@ -24,8 +24,8 @@ enum class PresetFileStatus {
 QByteArray presetToDocument(const KRPresetAppDataDef2 &rec);
 
 // Decodes a document into *rec. Numbers are stored in their field's width (a whole number in the 32-bit
-// signed range keeps its low bits, anything else gives 0); the name becomes Latin-1, at most 15 characters.
-// *rec is written only when the result is Ok.
+// signed range keeps its low bits, anything else gives 0); the name becomes Latin-1, up to a NUL and at most
+// 15 characters. *rec is written only when the result is Ok.
 PresetFileStatus presetFromDocument(const QByteArray &document, KRPresetAppDataDef2 *rec);
 
 // True when every field the unit interprets is within its range: the chain a permutation of 1..11, each

@@ -267,6 +267,8 @@ void tst_PresetFile::coercion_data() {
                                      << QByteArray("Caf\xe9\0\0\0\0\0\0\0\0\0\0\0\0", 16);
     QTest::newRow("name outside Latin-1") << "Preset102" << QJsonValue(QString::fromUtf8("Ωmega")) << name
                                           << QByteArray("?mega\0\0\0\0\0\0\0\0\0\0\0", 16);
+    QTest::newRow("name ends at a NUL") << "Preset102" << QJsonValue(QString::fromLatin1("ab\0cd", 5)) << name
+                                        << QByteArray(16, '\0').replace(0, 2, "ab");
     QTest::newRow("name a number") << "Preset102" << QJsonValue(5) << name << QByteArray(16, '\0');
     QTest::newRow("name missing") << "Preset102" << missing << name << QByteArray(16, '\0');
 }

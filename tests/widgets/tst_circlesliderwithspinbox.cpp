@@ -3,6 +3,7 @@
 #include <QDial>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "circlesliderwithspinbox.h"
@@ -36,6 +37,23 @@ private slots:
         QCOMPARE(knob->noValueColor(), QColor("#FF0000"));
         QCOMPARE(control.getMinValue(), 0);
         QCOMPARE(control.getMaxValue(), 100);
+    }
+
+    // The sheets set the control's shade by class name.
+    void styleSheetSetsShade() {
+        QTemporaryDir dir;
+        const QString shade = dir.filePath("shade.png");
+        QPixmap pix(150, 100);
+        pix.fill(Qt::black);
+        QVERIFY(pix.save(shade));
+        QWidget page;
+        page.setStyleSheet(QString("CircleSliderWithSpinBox {qproperty-shade: url(%1);"
+                                   " qproperty-lineColor: #63E38C;}")
+                               .arg(shade));
+        auto *control = new CircleSliderWithSpinBox("#FF0000", "#63E38C", "LEVEL", 100, 0, 1, 0, "", &page);
+        control->ensurePolished();
+        QCOMPARE(control->shade().size(), QSize(150, 100));
+        QCOMPARE(control->lineColor(), QColor("#63E38C"));
     }
 
     void typedValue_data() {

@@ -18,6 +18,24 @@ class tst_CustomButton : public QObject {
 
     QColor shownColour(CustomButton &b) { return b.icon().pixmap(b.iconSize()).toImage().pixelColor(40, 50); }
 
+    // Two buttons side by side in a shown row; b is the one pressed, the sibling lies over its right.
+    struct Row {
+        QWidget row;
+        CustomButton *b;
+        QSignalSpy clicked, drag, release;
+
+        Row(CustomButton *button, CustomButton *sibling)
+            : b(button), clicked(b, &QAbstractButton::clicked), drag(b, &CustomButton::drag_signal),
+              release(b, &CustomButton::release_signal) {
+            row.resize(400, 200);
+            b->setParent(&row);
+            sibling->setParent(&row);
+            b->setGeometry(10, 10, 80, 100);
+            sibling->setGeometry(100, 10, 80, 100);
+            row.show();
+        }
+    };
+
 private slots:
     void initTestCase() {
         for (int i = 0; i < 4; ++i) {
@@ -84,75 +102,54 @@ private slots:
     }
 
     void click() {
-        QWidget row;
-        row.resize(400, 200);
-        CustomButton *b = makeButton(&row);
-        b->setGeometry(10, 10, 80, 100);
-        row.show();
-        QSignalSpy clicked(b, &QAbstractButton::clicked);
-        QSignalSpy drag(b, &CustomButton::drag_signal);
-        QSignalSpy release(b, &CustomButton::release_signal);
-        pressAt(b, {20, 20});
-        dragTo(b, {22, 21}); // within the drag distance: swallowed
-        releaseAt(b, {22, 21});
-        QCOMPARE(clicked.count(), 1);
-        QCOMPARE(drag.count(), 0);
-        QCOMPARE(release.count(), 0);
-        QCOMPARE(b->pos(), QPoint(10, 10));
+        Row r(makeButton(), makeButton());
+        pressAt(r.b, {20, 20});
+        dragTo(r.b, {22, 21}); // within the drag distance: swallowed
+        releaseAt(r.b, {22, 21});
+        QCOMPARE(r.clicked.count(), 1);
+        QCOMPARE(r.drag.count(), 0);
+        QCOMPARE(r.release.count(), 0);
+        QCOMPARE(r.b->pos(), QPoint(10, 10));
     }
 
     void drag() {
-        QWidget row;
-        row.resize(400, 200);
-        CustomButton *b = makeButton(&row);
-        CustomButton *sibling = makeButton(&row);
-        b->setGeometry(10, 10, 80, 100);
-        sibling->setGeometry(100, 10, 80, 100);
-        row.show();
-        QSignalSpy clicked(b, &QAbstractButton::clicked);
-        QSignalSpy drag(b, &CustomButton::drag_signal);
-        QSignalSpy release(b, &CustomButton::release_signal);
+        Row r(makeButton(), makeButton());
         const int far = QApplication::startDragDistance() + 10;
 
-        pressAt(b, {20, 20});
-        QVERIFY(b->isDown());
-        dragTo(b, {20 + far, 20});
-        QCOMPARE(clicked.count(), 1);
-        QCOMPARE(clicked.first().first().toBool(), false);
-        QCOMPARE(drag.count(), 1);
+        pressAt(r.b, {20, 20});
+        QVERIFY(r.b->isDown());
+        dragTo(r.b, {20 + far, 20});
+        QCOMPARE(r.clicked.count(), 1);
+        QCOMPARE(r.clicked.first().first().toBool(), false);
+        QCOMPARE(r.drag.count(), 1);
         // The pressed point stays under the pointer.
-        QCOMPARE(b->pos(), QPoint(10 + far, 10));
-        QCOMPARE(row.childAt(QPoint(105, 20)), b); // raised over its sibling
+        QCOMPARE(r.b->pos(), QPoint(10 + far, 10));
+        QCOMPARE(r.row.childAt(QPoint(105, 20)), r.b); // raised over its sibling
 
-        dragTo(b, {30, 25});
-        QCOMPARE(drag.count(), 2);
-        QCOMPARE(b->pos(), QPoint(20 + far, 15));
-        QCOMPARE(clicked.count(), 1);
+        dragTo(r.b, {30, 25});
+        QCOMPARE(r.drag.count(), 2);
+        QCOMPARE(r.b->pos(), QPoint(20 + far, 15));
+        QCOMPARE(r.clicked.count(), 1);
 
-        releaseAt(b, {30, 25});
-        QCOMPARE(release.count(), 1);
-        QCOMPARE(clicked.count(), 1); // no click at the end of a drag
-        QVERIFY(!b->isDown());        // and the button does not stay pressed
+        releaseAt(r.b, {30, 25});
+        QCOMPARE(r.release.count(), 1);
+        QCOMPARE(r.clicked.count(), 1); // no click at the end of a drag
+        QVERIFY(!r.b->isDown());        // and the button does not stay pressed
 
         // The next press and release is an ordinary click again.
-        pressAt(b, {20, 20});
-        releaseAt(b, {20, 20});
-        QCOMPARE(clicked.count(), 2);
-        QCOMPARE(release.count(), 1);
+        pressAt(r.b, {20, 20});
+        releaseAt(r.b, {20, 20});
+        QCOMPARE(r.clicked.count(), 2);
+        QCOMPARE(r.release.count(), 1);
     }
 
     void moveWithoutLeftButton() {
-        QWidget row;
-        row.resize(400, 200);
-        CustomButton *b = makeButton(&row);
-        b->setGeometry(10, 10, 80, 100);
-        row.show();
-        QSignalSpy drag(b, &CustomButton::drag_signal);
-        pressAt(b, {20, 20}, Qt::RightButton);
-        dragTo(b, {60, 60}, Qt::RightButton);
-        releaseAt(b, {60, 60}, Qt::RightButton);
-        QCOMPARE(drag.count(), 0);
-        QCOMPARE(b->pos(), QPoint(10, 10));
+        Row r(makeButton(), makeButton());
+        pressAt(r.b, {20, 20}, Qt::RightButton);
+        dragTo(r.b, {60, 60}, Qt::RightButton);
+        releaseAt(r.b, {60, 60}, Qt::RightButton);
+        QCOMPARE(r.drag.count(), 0);
+        QCOMPARE(r.b->pos(), QPoint(10, 10));
     }
 };
 

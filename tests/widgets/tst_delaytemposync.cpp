@@ -32,34 +32,39 @@ private slots:
         QCOMPARE(beatMs(tapByte, presetTempo, globalTempo), beat);
     }
 
+    // The tempo stands for both the preset and the global tempo; the tap-tempo byte picks one.
     void syncStep_data() {
+        QTest::addColumn<int>("tapByte");
         QTest::addColumn<int>("bpm");
         QTest::addColumn<int>("sync");
         QTest::addColumn<int>("step");
-        QTest::newRow("120, 1/4") << 120 << 1 << 480;
-        QTest::newRow("120, 1/4T") << 120 << 2 << 313;
-        QTest::newRow("120, 1/4D") << 120 << 3 << 730;
-        QTest::newRow("120, 1/8") << 120 << 4 << 230;
-        QTest::newRow("120, 1/8T") << 120 << 5 << 146;
-        QTest::newRow("120, 1/8D") << 120 << 6 << 355;
-        QTest::newRow("120, 1/16") << 120 << 7 << 105;
-        QTest::newRow("120, 1/16T") << 120 << 8 << 63;
-        QTest::newRow("120, 1/16D") << 120 << 9 << 167;
-        QTest::newRow("100, 1/8") << 100 << 4 << 280;
-        QTest::newRow("40, 1/4D cut to 2000 ms") << 40 << 3 << 1980;
-        QTest::newRow("260, 1/16T") << 260 << 8 << 18;
-        QTest::newRow("260, 1/16") << 260 << 7 << 37;
-        QTest::newRow("600, 1/16T under 20 ms") << 600 << 8 << 0;
-        QTest::newRow("sync OFF") << 120 << 0 << 0;
-        QTest::newRow("sync beyond the labels") << 120 << 10 << 0;
-        QTest::newRow("no beat") << 0 << 1 << 0;
+        QTest::newRow("120, 1/4") << 0 << 120 << 1 << 480;
+        QTest::newRow("120, 1/4T") << 0 << 120 << 2 << 313;
+        QTest::newRow("120, 1/4D") << 0 << 120 << 3 << 730;
+        QTest::newRow("120, 1/8") << 0 << 120 << 4 << 230;
+        QTest::newRow("120, 1/8T") << 0 << 120 << 5 << 146;
+        QTest::newRow("120, 1/8D") << 0 << 120 << 6 << 355;
+        QTest::newRow("120, 1/16") << 0 << 120 << 7 << 105;
+        QTest::newRow("120, 1/16T") << 0 << 120 << 8 << 63;
+        QTest::newRow("120, 1/16D") << 0 << 120 << 9 << 167;
+        QTest::newRow("global tempo 100, 1/8") << 1 << 100 << 4 << 280;
+        QTest::newRow("40, 1/4D cut to 2000 ms") << 0 << 40 << 3 << 1980;
+        QTest::newRow("260, 1/16T") << 0 << 260 << 8 << 18;
+        QTest::newRow("260, 1/16") << 0 << 260 << 7 << 37;
+        QTest::newRow("600, 1/16T under 20 ms") << 0 << 600 << 8 << 0;
+        QTest::newRow("sync OFF") << 0 << 120 << 0 << 0;
+        QTest::newRow("sync beyond the labels") << 0 << 120 << 10 << 0;
+        QTest::newRow("tempo 0") << 0 << 0 << 1 << 0;
+        QTest::newRow("global tempo 0") << 1 << 0 << 4 << 0;
+        QTest::newRow("tap byte 2") << 2 << 120 << 4 << 0;
     }
 
     void syncStep() {
+        QFETCH(int, tapByte);
         QFETCH(int, bpm);
         QFETCH(int, sync);
         QFETCH(int, step);
-        QCOMPARE(syncTimeStep(beatMs(0, bpm, 0), sync), step);
+        QCOMPARE(syncTimeStep(beatMs(tapByte, bpm, bpm), sync), step);
     }
 
     void quarter_data() {

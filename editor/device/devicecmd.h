@@ -33,6 +33,15 @@ enum DeviceCmd : uchar {
     CmdIrSlotClear = 0xE4,
 };
 
+// The kind of block a CmdBackupData request or answer and a CmdRestoreData frame carry (payload byte 0).
+// The editor asks for IR slots and the global data block only; the unit may still answer the others.
+enum BackupRequestType : uchar {
+    BackupPresetBytes = 1,
+    BackupIrSlot = 2,
+    BackupType3Bytes = 3,
+    BackupGlobalBlock = 5,
+};
+
 constexpr bool isModuleCmd(int cmd) {
     return cmd >= CmdModuleData && cmd <= CmdModuleDataLast;
 }

@@ -118,6 +118,7 @@ struct RestoreRun {
     int result = 1;
     std::vector<int> progress;
     int maximum = 0;
+    std::vector<int> failures; // recallFailed values, received queued on this thread as the window gets them
 };
 
 RestoreRun runRestore(usbSendThread *sender, const BackupFile::Pacing &pacing = kFast) {
@@ -132,12 +133,15 @@ RestoreRun runRestore(usbSendThread *sender, const BackupFile::Pacing &pacing = 
         std::lock_guard<std::mutex> lock(mutex);
         run.progress.push_back(v);
     });
+    QObject window;
+    QObject::connect(&recall, &BackupFile::recallFailed, &window, [&](int v) { run.failures.push_back(v); });
     QObject::connect(&worker, &QThread::started, &recall, [&] {
         run.result = recall.StartRecall();
         worker.quit();
     });
     worker.start();
     worker.wait();
+    QCoreApplication::sendPostedEvents(&window);
     return run;
 }
 
@@ -287,11 +291,15 @@ private slots:
             second.setPacing(kFast);
             QVERIFY(!second.exportIRData());
             int recall = 0;
+            QSignalSpy refused(&second, &BackupFile::recallFailed);
             QThread *other = QThread::create([&] { recall = second.StartRecall(); });
             other->start();
             other->wait();
             delete other;
             QCOMPARE(recall, -1);
+            // Nothing was sent: the window still gets an ending.
+            QCOMPARE(refused.count(), 1);
+            QCOMPARE(refused.at(0).at(0).toInt(), 0);
             checked = true;
         });
         QVERIFY(first.exportIRData());
@@ -425,19 +433,27 @@ private slots:
         QCOMPARE(cmds.back(), uint8_t(0xAC));
     }
 
-    // A lost link ends the restore at its first failed write, without its final value.
+    // A write that fails while the link still reads (a timed-out transfer, no disconnect) ends the restore
+    // there: no final value, and recallFailed with the last progress reached, so the window can close its
+    // overlay. Up to the end command, every frame sent is one progress value.
     void restoreStopsWhenAWriteFails_data() {
         QTest::addColumn<int>("framesTaken"); // frames the unit takes before its writes fail
-        QTest::newRow("in the presets") << 100;
-        QTest::newRow("in the global data") << 2048 + 3;
+        QTest::addColumn<int>("reportsTaken");
+        // Preset, global-data and IR plane frames travel as 9 reports each, an IR name packet as one.
+        QTest::newRow("in the presets") << 100 << 100 * 9;
+        QTest::newRow("in the global data") << 2048 + 3 << (2048 + 3) * 9;
+        QTest::newRow("in the IR records") << 2056 + 7 + 2 << 2056 * 9 + 55 + 2 * 9;
+        QTest::newRow("at the end command") << 2056 + 21 << 2056 * 9 + 3 * 55;
     }
     void restoreStopsWhenAWriteFails() {
         QFETCH(int, framesTaken);
+        QFETCH(int, reportsTaken);
         LinkedUnit u;
         seedImage(3, slotList({1, 12, 30}));
         u.unit->clearLog();
+        QSignalSpy disconnected(u.receiver, &usbReceiveThread::DeviceDisconnect);
         vu::Faults broken;
-        broken.writeErrorAfter = framesTaken * 9; // every restore frame travels as 9 reports
+        broken.writeErrorAfter = reportsTaken;
         u.unit->setFaults(broken);
 
         const RestoreRun run = runRestore(u.sender);
@@ -447,6 +463,12 @@ private slots:
         QCOMPARE(int(u.unit->received().size()), framesTaken);
         QVERIFY(!run.progress.empty());
         QCOMPARE(run.progress.back(), framesTaken);
+        QCOMPARE(run.failures, std::vector<int>{framesTaken});
+        // The link still reads: no disconnect, and the unit still answers.
+        QCOMPARE(disconnected.count(), 0);
+        QVERIFY(u.receiver->runFlag());
+        u.receiver->RequestDeviceSystemData();
+        QVERIFY(u.unit->waitReceived(framesTaken + 1, 2000));
     }
 
     void irTransfersRefusedWhileRestoreRuns() {

@@ -1,4 +1,5 @@
 #include "cglobaldatafunpro.h"
+#include "devicestate.h"
 #include "globaldata.h"
 #include "sqqueue.h"
 
@@ -39,10 +40,7 @@ class TestGlobalDataFunPro : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() {
-        resetGlobalData();
-        Queue::InitQueue(&cmdQueue);
-    }
+    void init() { resetDeviceState(); }
 
     void dataBoundaries_data();
     void dataBoundaries();

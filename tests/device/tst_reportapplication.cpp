@@ -6,6 +6,7 @@
 #include "backupfile.h"
 #include "cglobaldatafunpro.h"
 #include "devicecmd.h"
+#include "devicestate.h"
 #include "globaldata.h"
 #include "mylibusb.h"
 #include "presetpacknum.h"
@@ -114,9 +115,7 @@ void tst_ReportApplication::initTestCase() {
 }
 
 void tst_ReportApplication::init() {
-    resetGlobalData();
-    for (auto &c : presetPackNum)
-        c = 0;
+    resetDeviceState();
     m_dir.reset(new QTemporaryDir);
     VersionCheck::setSettingsFolder(m_dir->path());
     m_receiver.reset(new usbReceiveThread(&m_link));

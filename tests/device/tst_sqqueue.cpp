@@ -2,6 +2,7 @@
 
 #include <QtTest>
 
+#include <atomic>
 #include <thread>
 
 class TestSqQueue : public QObject {
@@ -11,7 +12,9 @@ private slots:
     void fillAndDrain();
     void headDoesNotRemove();
     void wrapsAround();
+    void producerAndConsumerThreads_data();
     void producerAndConsumerThreads();
+    void waitEndsOnStop();
 };
 
 void TestSqQueue::fillAndDrain() {
@@ -63,8 +66,16 @@ void TestSqQueue::wrapsAround() {
     QVERIFY(!Queue::GetHead(q, &code));
 }
 
+void TestSqQueue::producerAndConsumerThreads_data() {
+    QTest::addColumn<bool>("sleeping"); // the consumer waits on the queue (the send thread) or spins
+    QTest::newRow("spinning consumer") << false;
+    QTest::newRow("sleeping consumer") << true;
+}
+
 void TestSqQueue::producerAndConsumerThreads() {
-    // One producer, one consumer: every id arrives once and in order.
+    // One producer, one consumer: every id arrives once and in order; a sleeping consumer misses no wake-up
+    // (a lost one would hang here).
+    QFETCH(bool, sleeping);
     SqQueue q;
     Queue::InitQueue(&q);
     constexpr int total = 200000;
@@ -79,7 +90,10 @@ void TestSqQueue::producerAndConsumerThreads() {
     while (received < total) {
         uchar head = 0;
         if (!Queue::GetHead(q, &head)) {
-            std::this_thread::yield();
+            if (sleeping)
+                Queue::WaitForCode(&q, [] { return false; });
+            else
+                std::this_thread::yield();
             continue;
         }
         Queue::DeQueue(&q, &code);
@@ -88,6 +102,18 @@ void TestSqQueue::producerAndConsumerThreads() {
     }
     producer.join();
     QVERIFY(inOrder);
+    QVERIFY(!Queue::GetHead(q, &code));
+}
+
+void TestSqQueue::waitEndsOnStop() {
+    SqQueue q;
+    Queue::InitQueue(&q);
+    std::atomic<bool> stop{false};
+    std::thread consumer([&] { Queue::WaitForCode(&q, [&] { return stop.load(); }); });
+    stop.store(true);
+    Queue::Wake(&q);
+    consumer.join(); // hangs if the stop were missed
+    uchar code = 0;
     QVERIFY(!Queue::GetHead(q, &code));
 }
 

@@ -32,7 +32,7 @@ constexpr int AfterGlobalPartMs = 10;
 constexpr int BetweenPhasesMs = 40;
 constexpr int AfterIrRecordMs = 40;
 constexpr int BeforeFinalValueMs = 30;
-constexpr int RestoreBlockPayload = 515; // the staging buffer's 512 bytes, then three zeros
+constexpr int RestoreBlockPayload = SendBufferLock::Size + 3; // the staging buffer, then three zeros
 
 enum Transfer { NoTransfer, IrStep, GlobalStep, Restore };
 

@@ -53,7 +53,7 @@ QStringList cGlobalDataFunPro::GetPresetName() {
     labels.reserve(PresetCount);
     QMutexLocker lock(&g_globalDataLock);
     for (int n = 0; n < PresetCount; ++n) {
-        const QString name = nameField(GlobalData.Preset[n].Name, 16, true).left(15);
+        const QString name = nameField(GlobalData.Preset[n].Name, 16, true).left(DeviceCmdSize::NameWidth);
         labels << QStringLiteral("%1%2 %3")
                       .arg(n / 4 + 1, 2, 10, QLatin1Char('0'))
                       .arg(QLatin1Char(letters[n % 4]))

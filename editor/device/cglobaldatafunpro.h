@@ -13,7 +13,7 @@
 // A guard whose data() is null holds nothing (the fill was refused).
 class SendBufferLock {
 public:
-    static constexpr int Size = 512;
+    static constexpr int Size = DeviceCmdSize::DataPacket;
 
     SendBufferLock() = default;
     SendBufferLock(SendBufferLock &&) = default;

@@ -4,6 +4,8 @@
 // fixed byte offset (asserted in globaldata.cpp) and the struct has no padding: all 16-bit words land on even
 // offsets, so natural alignment adds none and the words stay aligned for direct access.
 
+#include "devicecmd.h"
+
 #include <QByteArray>
 #include <QRecursiveMutex>
 #include <QtGlobal>
@@ -221,7 +223,7 @@ struct GlobalDataDef {
     uchar IrBackup[IrSlotCount][3087];
     uchar IrBackupCount;
     uchar IrBackupSlot[IrSlotCount];
-    char IrBackupName[IrSlotCount][15];
+    char IrBackupName[IrSlotCount][DeviceCmdSize::IrNameBytes];
     uchar PresetBackupInfo[40];
     uchar PresetBackupBytes[8]; // always zero: the run-time buffer is g_presetBackupBytes
     uchar BackupType3Bytes[15];

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "devicecmd.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVector>
@@ -11,7 +13,7 @@ class IrNrPayload {
 public:
     enum class Source { None, Wav, Amp, Container };
 
-    static constexpr int kPlaneSize = 512;
+    static constexpr int kPlaneSize = DeviceCmdSize::DataPacket;
     static constexpr int kSampleBufferBytes = 10240; // 2,560 sample words
     static constexpr int kIrSamples = 1024;          // 24-bit samples at 44,100 Hz that reach the unit
     static constexpr int kIrPlanes = 6;              // 3 bytes of samples 0..511, then of 512..1023

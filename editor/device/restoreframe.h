@@ -12,7 +12,7 @@ class usbReceiveThread;
 class RestoreFrame {
 public:
     static constexpr int BufferSize = DeviceFrame::MaxFrameSize;
-    static constexpr int BlockSize = DeviceCmdSize::PresetPacket;
+    static constexpr int BlockSize = DeviceCmdSize::DataPacket;
     static constexpr int IrNameSize = DeviceCmdSize::IrNameBytes;
 
     // CmdPresetUpload: 01, preset number (big-endian), packet, bytes 512 * packet .. of the raw image.

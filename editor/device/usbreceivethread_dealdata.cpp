@@ -274,14 +274,14 @@ void usbReceiveThread::DealData(uint8_t *frame) {
                     return; // no record left
                 if (part != 1 && count == 0)
                     return; // no record open
-                if (!has(part == 7 ? 4 + 15 : DataPart))
+                if (!has(part == 7 ? 4 + DeviceCmdSize::IrNameBytes : DataPart))
                     return;
                 if (part == 1)
                     GlobalData.IrBackupCount = uchar(++count);
                 const int r = count - 1;
                 GlobalData.IrBackupSlot[r] = uchar(index);
                 if (part == 7)
-                    std::memcpy(GlobalData.IrBackupName[r], f + 9, 15);
+                    std::memcpy(GlobalData.IrBackupName[r], f + 9, DeviceCmdSize::IrNameBytes);
                 else
                     std::memcpy(GlobalData.IrBackup[r] + PacketBytes * (std::max(part, 1) - 1), data,
                                 PacketBytes);

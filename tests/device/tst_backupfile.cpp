@@ -22,6 +22,12 @@ namespace {
 
 using Fw = vu::AppFirmware;
 
+// The restore's frames before its IR phase: every preset packet, then the global data parts.
+constexpr int PresetFrames = BackupFile::PresetPackets;
+constexpr int IrBase = BackupFile::RecallIrBase;
+static_assert(PresetFrames == 256 * 8 && IrBase == PresetFrames + 8,
+              "256 presets of 8 packets, 8 global parts");
+
 // Pauses skipped and short time-outs: the pacing itself runs full length in tst_backuppacing.
 const BackupFile::Pacing kFast{0.0, 400};
 
@@ -341,20 +347,20 @@ private slots:
             QVERIFY(PackPresetImage(n, raws[size_t(n)].data()));
 
         const RestoreRun run = runRestore(u.sender);
-        QVERIFY(u.unit->waitReceived(size_t(2048 + 8 + 7 * records.size() + 1), 5000));
+        QVERIFY(u.unit->waitReceived(size_t(IrBase + 7 * records.size() + 1), 5000));
 
         QCOMPARE(run.result, 0);
-        const int last = 2057 + 7 * records.size();
+        const int last = IrBase + 1 + 7 * records.size();
         QCOMPARE(run.maximum, last);
         std::vector<int> expectedProgress;
-        for (int v = 1; v <= 2056 + 7 * records.size(); ++v)
+        for (int v = 1; v <= IrBase + 7 * records.size(); ++v)
             expectedProgress.push_back(v);
         expectedProgress.push_back(last);
         QVERIFY(run.progress == expectedProgress);
 
         // The stream: presets, global data, IR records, the end command; nothing else.
         const auto frames = u.unit->received();
-        std::vector<uint8_t> expectedCmds(2048, 0x83);
+        std::vector<uint8_t> expectedCmds(PresetFrames, 0x83);
         expectedCmds.insert(expectedCmds.end(), 8, 0xAB);
         expectedCmds.insert(expectedCmds.end(), size_t(7 * records.size()), 0xE1);
         expectedCmds.push_back(0xAC);
@@ -374,13 +380,13 @@ private slots:
             const vu::Bytes expected = part == 0
                                            ? payloadOf({5, 1, 0}, GlobalData.GlobalBlock, 320, 512 - 320 + 3)
                                            : payloadOf({5, 1, uint8_t(part)}, nullptr, 0, 515);
-            QVERIFY(frames[size_t(2048 + part)].payload() == expected);
+            QVERIFY(frames[size_t(PresetFrames + part)].payload() == expected);
         }
         for (int i = 0; i < records.size(); ++i) {
             const int r = records[i];
             const uint8_t slot = uint8_t(wireSlots[i]);
             for (int k = 1; k <= 7; ++k) {
-                const vu::LoggedFrame &f = frames[size_t(2056 + 7 * i + k - 1)];
+                const vu::LoggedFrame &f = frames[size_t(IrBase + 7 * i + k - 1)];
                 const vu::Bytes expected =
                     k < 7 ? payloadOf({slot, uint8_t(k)}, GlobalData.IrBackup[r] + 512 * (k - 1), 512)
                           : payloadOf({slot, 7}, reinterpret_cast<const uchar *>(GlobalData.IrBackupName[r]),
@@ -416,18 +422,19 @@ private slots:
         seedImage(3, slotList({1, 12, 30}));
         m_cGlobalDataFunPro.UploadAck.store(uchar(leftoverAck));
         vu::Faults silent;
-        silent.noReplyAfter = 2048 + 8 + silentFromIrPacket;
+        silent.noReplyAfter = IrBase + silentFromIrPacket;
         u.unit->setFaults(silent);
 
         const RestoreRun run = runRestore(u.sender);
         // Every packet up to the first unanswered one is sent, then the end command.
         const int irFrames = silentFromIrPacket + 1;
-        QVERIFY(u.unit->waitReceived(size_t(2048 + 8 + irFrames + 1), 5000));
+        QVERIFY(u.unit->waitReceived(size_t(IrBase + irFrames + 1), 5000));
 
         QCOMPARE(run.result, 0);
         QCOMPARE(run.maximum, 2078);
         QCOMPARE(run.progress.back(), 2078);
-        QCOMPARE(run.progress[run.progress.size() - 2], 2056 + silentFromIrPacket); // one per acknowledgement
+        QCOMPARE(run.progress[run.progress.size() - 2],
+                 IrBase + silentFromIrPacket); // one per acknowledgement
         const auto cmds = commandsOf(u.unit->received());
         QCOMPARE(int(std::count(cmds.begin(), cmds.end(), uint8_t(0xE1))), irFrames);
         QCOMPARE(cmds.back(), uint8_t(0xAC));
@@ -441,9 +448,9 @@ private slots:
         QTest::addColumn<int>("reportsTaken");
         // Preset, global-data and IR plane frames travel as 9 reports each, an IR name packet as one.
         QTest::newRow("in the presets") << 100 << 100 * 9;
-        QTest::newRow("in the global data") << 2048 + 3 << (2048 + 3) * 9;
-        QTest::newRow("in the IR records") << 2056 + 7 + 2 << 2056 * 9 + 55 + 2 * 9;
-        QTest::newRow("at the end command") << 2056 + 21 << 2056 * 9 + 3 * 55;
+        QTest::newRow("in the global data") << PresetFrames + 3 << (PresetFrames + 3) * 9;
+        QTest::newRow("in the IR records") << IrBase + 7 + 2 << IrBase * 9 + 55 + 2 * 9;
+        QTest::newRow("at the end command") << IrBase + 21 << IrBase * 9 + 3 * 55;
     }
     void restoreStopsWhenAWriteFails() {
         QFETCH(int, framesTaken);
@@ -476,7 +483,7 @@ private slots:
         seedImage(1, slotList({4}));
         // Unanswered from the restore's first IR packet on: the restore sits in its acknowledged wait.
         vu::Faults silent;
-        silent.noReplyAfter = 2048 + 8;
+        silent.noReplyAfter = IrBase;
         u.unit->setFaults(silent);
         QThread worker;
         BackupFile recall(u.sender);
@@ -488,7 +495,7 @@ private slots:
             worker.quit();
         });
         worker.start();
-        QVERIFY(u.unit->waitReceived(2048 + 8 + 1, 5000));
+        QVERIFY(u.unit->waitReceived(IrBase + 1, 5000));
         const QString wav = m_dir.filePath("during.wav");
         QVERIFY(IrNrFixtures::writeFile(wav, IrNrFixtures::WavBuilder().with(16, {1, 2, 3}).build()));
         QStringList files{wav};
@@ -527,7 +534,7 @@ private slots:
         QVERIFY(BackupImage::read(path));
         const RestoreRun run = runRestore(u.sender);
         QCOMPARE(run.progress.back(), 2078);
-        QVERIFY(u.unit->waitReceived(2048 + 8 + 21 + 1, 5000));
+        QVERIFY(u.unit->waitReceived(IrBase + 21 + 1, 5000));
 
         for (int n = 0; n < PresetCount; ++n)
             QVERIFY2(target->presetImage(n) == source->presetImage(n), qPrintable(QString::number(n)));

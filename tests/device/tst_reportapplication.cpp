@@ -5,6 +5,7 @@
 
 #include "backupfile.h"
 #include "cglobaldatafunpro.h"
+#include "config.h"
 #include "devicecmd.h"
 #include "devicestate.h"
 #include "globaldata.h"
@@ -162,7 +163,7 @@ void tst_ReportApplication::versionCompatibility() {
     QCOMPARE(spy.first().first().toInt(), accepted ? 0 : 1);
     QMutexLocker lock(&VersionBufferLock);
     QCOMPARE(App_buffer, unit);
-    QCOMPARE(Software_buffer, expected.isEmpty() ? QStringLiteral("B1.0.0") : expected);
+    QCOMPARE(Software_buffer, expected.isEmpty() ? QString::fromLatin1(Config::DefaultAppVersion) : expected);
 }
 
 void tst_ReportApplication::refusedVersionAppliesOnlyModuleReports() {

@@ -15,8 +15,9 @@ class TestHidLink : public QObject {
 
     // The editor's own unit, opened by its fixed ids.
     bool openEditorUnit(MyLibusb &link) {
-        unit = vu::attach(hidIdentity(0x5706, 200));
-        return link.Open(0x0483, 0x5706, 200, nullptr, false) == 1;
+        unit = vu::attach(hidIdentity(MyLibusb::EditorProductId, MyLibusb::EditorRelease));
+        return link.Open(MyLibusb::UnitVendorId, MyLibusb::EditorProductId, MyLibusb::EditorRelease, nullptr,
+                         false) == 1;
     }
 
 private slots:
@@ -175,11 +176,13 @@ private slots:
     void failedInitOpensNothing() {
         QFETCH(bool, hidFails);
         QFETCH(bool, usbFails);
-        vu::attach(hidIdentity(0x5706, 200));
+        vu::attach(hidIdentity(MyLibusb::EditorProductId, MyLibusb::EditorRelease));
         vu::setInitFails(hidFails, usbFails);
         {
             MyLibusb link;
-            QCOMPARE(link.Open(0x0483, 0x5706, 200, nullptr, false), 0);
+            QCOMPARE(link.Open(MyLibusb::UnitVendorId, MyLibusb::EditorProductId, MyLibusb::EditorRelease,
+                               nullptr, false),
+                     0);
             QVERIFY(!link.hidHandle);
         }
         QCOMPARE(vu::apiMisuse(), 0);

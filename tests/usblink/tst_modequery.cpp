@@ -234,7 +234,8 @@ private slots:
     }
 
     void busWithoutUnits() {
-        vu::attach(hidIdentity(0x5706, 200), modeRole(Expected, "A")); // the editor's ids: not in this table
+        vu::attach(hidIdentity(MyLibusb::EditorProductId, MyLibusb::EditorRelease),
+                   modeRole(Expected, "A")); // the editor's ids: not in this table
         vu::attach(hidIdentity(0x9999, 1), modeRole(Expected, "A"));
         MyLibusb link;
         QCOMPARE(link.Open(0, 0, 0, Expected, true), 0);

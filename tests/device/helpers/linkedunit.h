@@ -33,11 +33,13 @@ public:
         // No settings file: the editor expects "B1.0.0", the unit's default.
         VersionCheck::setSettingsFolder(settingsDir.path());
         vu::Identity id;
-        id.productId = 0x5706;
-        id.release = 200;
+        id.vendorId = MyLibusb::UnitVendorId;
+        id.productId = MyLibusb::EditorProductId;
+        id.release = MyLibusb::EditorRelease;
         id.transport = vu::Transport::Hid;
         unit = vu::attach(id, firmware);
-        opened = link.Open(0x0483, 0x5706, 200, nullptr, false) == 1;
+        opened = link.Open(MyLibusb::UnitVendorId, MyLibusb::EditorProductId, MyLibusb::EditorRelease,
+                           nullptr, false) == 1;
         receiver = new usbReceiveThread(&link);
         receiver->moveToThread(&readerThread);
         sender = new usbSendThread(receiver);

@@ -112,8 +112,8 @@ bool usbSendThread::DeleteIrOrAmpData(uchar module, uchar typeIndex) {
 
     const bool ir = slot.kind == Kind::Ir;
     const uchar cmd = ir ? CmdIrUpload : CmdNrUpload;
-    const int planes = ir ? IrNrPayload::kIrPlanes : IrNrPayload::kAmpPlanes;
-    const QByteArray zeros(IrNrPayload::kPlaneSize, '\0');
+    const int planes = ir ? IrNrPayload::IrPlanes : IrNrPayload::AmpPlanes;
+    const QByteArray zeros(IrNrPayload::PlaneSize, '\0');
     for (int k = 1; k <= planes; ++k)
         if (!sendAckedPacket(cmd, slot.number, uchar(k), QByteArray(), zeros))
             return false;

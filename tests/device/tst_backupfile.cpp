@@ -29,11 +29,11 @@ static_assert(PresetFrames == 256 * 8 && IrBase == PresetFrames + 8,
               "256 presets of 8 packets, 8 global parts");
 
 // Pauses skipped and short time-outs: the pacing itself runs full length in tst_backuppacing.
-const BackupFile::Pacing kFast{0.0, 400};
+const BackupFile::Pacing FastPacing{0.0, 400};
 
 // The unit's IR slots 1, 5 and 30 (0-based 0, 4, 29) hold distinct planes; the last name fills its field.
-const int kFilledSlots[] = {1, 5, 30};
-const char *const kSlotNames[] = {"Room", "Hall five", "Spring plate 30"};
+const int FilledSlots[] = {1, 5, 30};
+const char *const SlotNames[] = {"Room", "Hall five", "Spring plate 30"};
 
 vu::Bytes slotPlanes(int slot) {
     vu::Bytes planes(Fw::IrPlaneCount * Fw::PacketSize);
@@ -55,7 +55,7 @@ std::shared_ptr<Fw> seededUnit(std::shared_ptr<Fw> fw = std::make_shared<Fw>()) 
     for (int s = 0; s < Fw::IrSlots; ++s)
         fw->setIrName(s, std::string()); // only filled slots carry a name
     for (int i = 0; i < 3; ++i)
-        fw->setIrSlot(kFilledSlots[i] - 1, slotPlanes(kFilledSlots[i]), kSlotNames[i]);
+        fw->setIrSlot(FilledSlots[i] - 1, slotPlanes(FilledSlots[i]), SlotNames[i]);
     fw->setGlobalData(unitGlobalData());
     return fw;
 }
@@ -85,13 +85,13 @@ struct BackupRun {
 BackupRun runBackup(usbSendThread *sender, const QString &path) {
     BackupRun run;
     BackupFile ir(sender);
-    ir.setPacing(kFast);
+    ir.setPacing(FastPacing);
     QObject::connect(&ir, &BackupFile::backupProgress, [&](int value) {
         run.progress << value;
         if (value != 30)
             return;
         BackupFile global(sender);
-        global.setPacing(kFast);
+        global.setPacing(FastPacing);
         QObject::connect(&global, &BackupFile::backupProgress, [&](int v) {
             run.progress << v;
             if (v >= 38)
@@ -127,7 +127,7 @@ struct RestoreRun {
     std::vector<int> failures; // recallFailed values, received queued on this thread as the window gets them
 };
 
-RestoreRun runRestore(usbSendThread *sender, const BackupFile::Pacing &pacing = kFast) {
+RestoreRun runRestore(usbSendThread *sender, const BackupFile::Pacing &pacing = FastPacing) {
     RestoreRun run;
     run.maximum = BackupFile::recallProgressMaximum();
     QThread worker;
@@ -187,7 +187,7 @@ QByteArray slotList(std::initializer_list<int> slotsInOrder) {
 
 } // namespace
 
-class TestBackupFile : public QObject {
+class tst_BackupFile : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
@@ -222,9 +222,9 @@ private slots:
         // Exactly one record per filled slot, planes and names byte for byte, however often the unit answers.
         QCOMPARE(int(GlobalData.IrBackupCount), 3);
         for (int r = 0; r < 3; ++r) {
-            QCOMPARE(int(GlobalData.IrBackupSlot[r]), kFilledSlots[r]);
-            QVERIFY(bytesOf(GlobalData.IrBackup[r], 3072) == bytesOf(slotPlanes(kFilledSlots[r])));
-            QByteArray name(kSlotNames[r]);
+            QCOMPARE(int(GlobalData.IrBackupSlot[r]), FilledSlots[r]);
+            QVERIFY(bytesOf(GlobalData.IrBackup[r], 3072) == bytesOf(slotPlanes(FilledSlots[r])));
+            QByteArray name(SlotNames[r]);
             name.append(QByteArray(15 - name.size(), '\0'));
             QCOMPARE(bytesOf(GlobalData.IrBackupName[r], 15), name);
         }
@@ -266,7 +266,7 @@ private slots:
         timer.start();
         const BackupRun failed = runBackup(u.sender, path);
         QVERIFY(!failed.irOk);
-        QVERIFY(timer.elapsed() >= kFast.answerTimeoutMs);
+        QVERIFY(timer.elapsed() >= FastPacing.answerTimeoutMs);
         QVERIFY(!failed.written);
         QCOMPARE(failed.progress, (QVector<int>{1, 2, 3, 4, 5}));
         QCOMPARE(QFile(path).size(), qint64(earlier.size()));
@@ -288,13 +288,13 @@ private slots:
     void secondTransferIsRefusedWhileOneRuns() {
         LinkedUnit u(seededUnit());
         BackupFile first(u.sender);
-        first.setPacing(kFast);
+        first.setPacing(FastPacing);
         bool checked = false;
         connect(&first, &BackupFile::backupProgress, this, [&](int slot) {
             if (slot != 1)
                 return;
             BackupFile second(u.sender);
-            second.setPacing(kFast);
+            second.setPacing(FastPacing);
             QVERIFY(!second.exportIRData());
             int recall = 0;
             QSignalSpy refused(&second, &BackupFile::recallFailed);
@@ -547,5 +547,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBackupFile)
+QTEST_GUILESS_MAIN(tst_BackupFile)
 #include "tst_backupfile.moc"

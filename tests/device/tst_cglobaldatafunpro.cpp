@@ -36,7 +36,7 @@ void drainQueue() {
 
 } // namespace
 
-class TestGlobalDataFunPro : public QObject {
+class tst_cGlobalDataFunPro : public QObject {
     Q_OBJECT
 
 private slots:
@@ -61,7 +61,7 @@ private slots:
     void displayPage();
 };
 
-void TestGlobalDataFunPro::dataBoundaries_data() {
+void tst_cGlobalDataFunPro::dataBoundaries_data() {
     QTest::addColumn<int>("module");
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("index");
@@ -81,7 +81,7 @@ void TestGlobalDataFunPro::dataBoundaries_data() {
     QTest::newRow("module -1") << -1 << 1 << 0 << false;
 }
 
-void TestGlobalDataFunPro::dataBoundaries() {
+void tst_cGlobalDataFunPro::dataBoundaries() {
     QFETCH(int, module);
     QFETCH(int, type);
     QFETCH(int, index);
@@ -103,7 +103,7 @@ void TestGlobalDataFunPro::dataBoundaries() {
     QCOMPARE(editBuffer(), expected);
 }
 
-void TestGlobalDataFunPro::moduleNumbers_data() {
+void tst_cGlobalDataFunPro::moduleNumbers_data() {
     QTest::addColumn<int>("cmd");
     QTest::addColumn<int>("module");
     QTest::addColumn<int>("size");
@@ -117,7 +117,7 @@ void TestGlobalDataFunPro::moduleNumbers_data() {
     QTest::newRow("0") << 0 << -1 << 0xFFFF;
 }
 
-void TestGlobalDataFunPro::moduleNumbers() {
+void tst_cGlobalDataFunPro::moduleNumbers() {
     QFETCH(int, cmd);
     QFETCH(int, module);
     QFETCH(int, size);
@@ -126,7 +126,7 @@ void TestGlobalDataFunPro::moduleNumbers() {
     QCOMPARE(m_cGlobalDataFunPro.GetCurPreModuleAddr(mod(module)) != nullptr, module >= 0);
 }
 
-void TestGlobalDataFunPro::moduleState_data() {
+void tst_cGlobalDataFunPro::moduleState_data() {
     QTest::addColumn<int>("module");
     QTest::addColumn<int>("value");
     QTest::addColumn<bool>("ok");
@@ -141,7 +141,7 @@ void TestGlobalDataFunPro::moduleState_data() {
     QTest::newRow("module -1") << -1 << 1 << false << 0;
 }
 
-void TestGlobalDataFunPro::moduleState() {
+void tst_cGlobalDataFunPro::moduleState() {
     QFETCH(int, module);
     QFETCH(int, value);
     QFETCH(bool, ok);
@@ -154,7 +154,7 @@ void TestGlobalDataFunPro::moduleState() {
         QCOMPARE(editBuffer(), before);
 }
 
-void TestGlobalDataFunPro::moduleType() {
+void tst_cGlobalDataFunPro::moduleType() {
     // 0-based in, 1-based stored; the type count itself is one past the end.
     QVERIFY(m_cGlobalDataFunPro.SetModuleType(MODULE_CAB, 60));
     QCOMPARE(editBlock(MODULE_CAB).Type(), ushort(61));
@@ -176,7 +176,7 @@ void TestGlobalDataFunPro::moduleType() {
     QCOMPARE(m_cGlobalDataFunPro.GetModuleType(MODULE_FX), 1);
 }
 
-void TestGlobalDataFunPro::typeRepair() {
+void tst_cGlobalDataFunPro::typeRepair() {
     editBlock(MODULE_WAH).Type() = 0;
     QCOMPARE(m_cGlobalDataFunPro.GetModuleType(MODULE_WAH), 0);
     QCOMPARE(editBlock(MODULE_WAH).Type(), ushort(0)); // reading does not write
@@ -186,7 +186,7 @@ void TestGlobalDataFunPro::typeRepair() {
     QCOMPARE(editBlock(MODULE_WAH).Type(), ushort(1));
 }
 
-void TestGlobalDataFunPro::moduleSendBuffer_data() {
+void tst_cGlobalDataFunPro::moduleSendBuffer_data() {
     QTest::addColumn<int>("module");
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("written"); // words expected in the buffer
@@ -199,7 +199,7 @@ void TestGlobalDataFunPro::moduleSendBuffer_data() {
     QTest::newRow("negative count") << 2 << -5 << 0;
 }
 
-void TestGlobalDataFunPro::moduleSendBuffer() {
+void tst_cGlobalDataFunPro::moduleSendBuffer() {
     QFETCH(int, module);
     QFETCH(int, count);
     QFETCH(int, written);
@@ -223,7 +223,7 @@ void TestGlobalDataFunPro::moduleSendBuffer() {
         QCOMPARE(buf[i], uchar(0xEE));
 }
 
-void TestGlobalDataFunPro::sendBufferStaysLocked() {
+void tst_cGlobalDataFunPro::sendBufferStaysLocked() {
     QVERIFY(!m_cGlobalDataFunPro.GetModuleSendAddr(mod(11), 10));
     QVERIFY(!m_cGlobalDataFunPro.GetModuleSendAddr(mod(-1), 10));
 
@@ -244,7 +244,7 @@ void TestGlobalDataFunPro::sendBufferStaysLocked() {
     QVERIFY(otherStaged);
 }
 
-void TestGlobalDataFunPro::systemSettings_data() {
+void tst_cGlobalDataFunPro::systemSettings_data() {
     QTest::addColumn<int>("para");
     QTest::addColumn<int>("byteOffset"); // in SystemBlock; -1 when nothing is stored
     QTest::addColumn<bool>("word");
@@ -259,7 +259,7 @@ void TestGlobalDataFunPro::systemSettings_data() {
     QTest::newRow("-1") << -1 << -1 << false;
 }
 
-void TestGlobalDataFunPro::systemSettings() {
+void tst_cGlobalDataFunPro::systemSettings() {
     QFETCH(int, para);
     QFETCH(int, byteOffset);
     QFETCH(bool, word);
@@ -289,7 +289,7 @@ void TestGlobalDataFunPro::systemSettings() {
     QCOMPARE(m_cGlobalDataFunPro.GetSysModulePara(i), word ? 0x1234 : 0x5A);
 }
 
-void TestGlobalDataFunPro::expressionSettings() {
+void tst_cGlobalDataFunPro::expressionSettings() {
     QVERIFY(m_cGlobalDataFunPro.SetExpModulePara(EXP_PEDAL1_MODE, 0x101));
     QCOMPARE(GlobalData.CurPreset.Pedal1Mode, uchar(1));
     QVERIFY(m_cGlobalDataFunPro.SetExpModulePara(EXP_PEDAL2_CONNECTED, 1));
@@ -303,7 +303,7 @@ void TestGlobalDataFunPro::expressionSettings() {
     QCOMPARE(m_cGlobalDataFunPro.GetExpModulePara(static_cast<ExpParaEnum>(0)), uchar(0));
 }
 
-void TestGlobalDataFunPro::presetNumber() {
+void tst_cGlobalDataFunPro::presetNumber() {
     std::memcpy(GlobalData.Preset[255].Name, "Last", 5);
     GlobalData.Preset[255].Volume = 99;
     QVERIFY(m_cGlobalDataFunPro.SetCurrentPresetNum(255));
@@ -322,7 +322,7 @@ void TestGlobalDataFunPro::presetNumber() {
     QCOMPARE(m_cGlobalDataFunPro.GetCurrentPresetNum(), 5);
 }
 
-void TestGlobalDataFunPro::presetNames() {
+void tst_cGlobalDataFunPro::presetNames() {
     std::memcpy(GlobalData.Preset[0].Name, "Clean", 6);
     std::memcpy(GlobalData.Preset[8].Name, "Empty", 6);
     std::memcpy(GlobalData.Preset[37].Name, "Crunch", 7);
@@ -346,7 +346,7 @@ void TestGlobalDataFunPro::presetNames() {
     QCOMPARE(m_cGlobalDataFunPro.GetSpecifyIrTypeName(30), QString());
 }
 
-void TestGlobalDataFunPro::displayPage() {
+void tst_cGlobalDataFunPro::displayPage() {
     m_cGlobalDataFunPro.ReportedPage = UI_CTRL;
     m_cGlobalDataFunPro.ReportedSub = 1;
     int sub = -1;
@@ -369,5 +369,5 @@ void TestGlobalDataFunPro::displayPage() {
     drainQueue();
 }
 
-QTEST_APPLESS_MAIN(TestGlobalDataFunPro)
+QTEST_APPLESS_MAIN(tst_cGlobalDataFunPro)
 #include "tst_cglobaldatafunpro.moc"

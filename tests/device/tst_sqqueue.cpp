@@ -5,7 +5,7 @@
 #include <atomic>
 #include <thread>
 
-class TestSqQueue : public QObject {
+class tst_SqQueue : public QObject {
     Q_OBJECT
 
 private slots:
@@ -17,7 +17,7 @@ private slots:
     void waitEndsOnStop();
 };
 
-void TestSqQueue::fillAndDrain() {
+void tst_SqQueue::fillAndDrain() {
     SqQueue q;
     QVERIFY(Queue::InitQueue(&q));
     uchar code = 0;
@@ -35,7 +35,7 @@ void TestSqQueue::fillAndDrain() {
     QVERIFY(!Queue::DeQueue(&q, &code));
 }
 
-void TestSqQueue::headDoesNotRemove() {
+void tst_SqQueue::headDoesNotRemove() {
     SqQueue q;
     Queue::InitQueue(&q);
     QVERIFY(Queue::EnQueue(&q, 0x83));
@@ -50,7 +50,7 @@ void TestSqQueue::headDoesNotRemove() {
     QCOMPARE(code, uchar(0xA6));
 }
 
-void TestSqQueue::wrapsAround() {
+void tst_SqQueue::wrapsAround() {
     SqQueue q;
     Queue::InitQueue(&q);
     uchar code = 0;
@@ -66,13 +66,13 @@ void TestSqQueue::wrapsAround() {
     QVERIFY(!Queue::GetHead(q, &code));
 }
 
-void TestSqQueue::producerAndConsumerThreads_data() {
+void tst_SqQueue::producerAndConsumerThreads_data() {
     QTest::addColumn<bool>("sleeping"); // the consumer waits on the queue (the send thread) or spins
     QTest::newRow("spinning consumer") << false;
     QTest::newRow("sleeping consumer") << true;
 }
 
-void TestSqQueue::producerAndConsumerThreads() {
+void tst_SqQueue::producerAndConsumerThreads() {
     // One producer, one consumer: every id arrives once and in order; a sleeping consumer misses no wake-up
     // (a lost one would hang here).
     QFETCH(bool, sleeping);
@@ -105,7 +105,7 @@ void TestSqQueue::producerAndConsumerThreads() {
     QVERIFY(!Queue::GetHead(q, &code));
 }
 
-void TestSqQueue::waitEndsOnStop() {
+void tst_SqQueue::waitEndsOnStop() {
     SqQueue q;
     Queue::InitQueue(&q);
     std::atomic<bool> stop{false};
@@ -117,5 +117,5 @@ void TestSqQueue::waitEndsOnStop() {
     QVERIFY(!Queue::GetHead(q, &code));
 }
 
-QTEST_APPLESS_MAIN(TestSqQueue)
+QTEST_APPLESS_MAIN(tst_SqQueue)
 #include "tst_sqqueue.moc"

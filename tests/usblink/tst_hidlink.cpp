@@ -8,7 +8,7 @@
 
 using namespace linktest;
 
-class TestHidLink : public QObject {
+class tst_HidLink : public QObject {
     Q_OBJECT
 
     std::shared_ptr<vu::Unit> unit;
@@ -196,5 +196,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHidLink)
+QTEST_GUILESS_MAIN(tst_HidLink)
 #include "tst_hidlink.moc"

@@ -34,7 +34,7 @@ vu::Identity identityOf(int kind) {
 
 } // namespace
 
-class TestModeQuery : public QObject {
+class tst_ModeQuery : public QObject {
     Q_OBJECT
 
 private slots:
@@ -253,5 +253,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestModeQuery)
+QTEST_GUILESS_MAIN(tst_ModeQuery)
 #include "tst_modequery.moc"

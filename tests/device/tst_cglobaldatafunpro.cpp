@@ -1,6 +1,7 @@
 #include "cglobaldatafunpro.h"
 #include "devicestate.h"
 #include "globaldata.h"
+#include "presetpacknum.h"
 #include "sqqueue.h"
 
 #include <QtEndian>
@@ -59,6 +60,7 @@ private slots:
     void presetNumber();
     void presetNames();
     void displayPage();
+    void deviceStateReset();
 };
 
 void tst_cGlobalDataFunPro::dataBoundaries_data() {
@@ -367,6 +369,46 @@ void tst_cGlobalDataFunPro::displayPage() {
     QVERIFY(m_cGlobalDataFunPro.SetCurrentDisplayUI(UI_EXP, 1));
     QCOMPARE(m_cGlobalDataFunPro.RequestedPage.load(), int(UI_EXP));
     drainQueue();
+}
+
+// Every member of the accessor object, the packet counts and the queue go back to a fresh process's state,
+// so one test case's unit replies cannot leak into the next.
+void tst_cGlobalDataFunPro::deviceStateReset() {
+    cGlobalDataFunPro &a = m_cGlobalDataFunPro;
+    a.ReportedPage = UI_CTRL;
+    a.ReportedSub = 3;
+    QVERIFY(a.SetCurrentDisplayUI(UI_EXP, 2)); // also queues a code
+    a.SaveLocation = 77;
+    a.UploadAck = 6;
+    {
+        QMutexLocker lock(&g_globalDataLock);
+        a.ExpRefresh[0] = 2;
+        a.ExpRefresh[1] = 9;
+        a.ExpRefresh[2] = 4;
+        GlobalData.CurPresetNum = 12;
+    }
+    a.CurPresetPackets = 8;
+    presetPackNum[200] = 5;
+    std::memset(a.LockSendBuffer().data(), 0xEE, SendBufferLock::Size);
+
+    resetDeviceState();
+
+    int sub = -1;
+    QCOMPARE(a.GetCurrentDisplayUI(sub), 0);
+    QCOMPARE(sub, 0);
+    QCOMPARE(a.GetRequestedDisplayUI(sub), 0);
+    QCOMPARE(sub, 0);
+    QCOMPARE(a.GetSaveLocation(), 0);
+    QCOMPARE(int(a.UploadAck.load()), 0);
+    QCOMPARE(QVector<int>(std::begin(a.ExpRefresh), std::end(a.ExpRefresh)), QVector<int>({0, 1, 0}));
+    QCOMPARE(a.CurPresetPackets.load(), 0);
+    QCOMPARE(presetPackNum[200].load(), 0);
+    QCOMPARE(a.GetCurrentPresetNum(), 0);
+    const SendBufferLock staged = a.LockSendBuffer();
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(staged.data()), SendBufferLock::Size),
+             QByteArray(SendBufferLock::Size, '\0'));
+    uchar code = 0;
+    QVERIFY(!Queue::GetHead(cmdQueue, &code));
 }
 
 QTEST_APPLESS_MAIN(tst_cGlobalDataFunPro)

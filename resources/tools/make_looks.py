@@ -383,13 +383,13 @@ def import_delete():
 
 # ---------------------------------------------------------------- combo boxes (CTRL sheet)
 def combos():
-    # closed: sides 30 slices, the right slice holds the arrow's bay
-    write("ctrl/ctrl_btn_off", 120, 32,
-          rect(0.5, 0.5, 119, 31, 6, PANEL_LO, LINE, 1, stroke_op=0.16) + rect(90, 7, 1, 18, 0, LINE, fill_op=0.10))
+    # The sheets give these 30 px side slices but no border widths, so Qt stretches the middle
+    # slice alone over the whole box: the middle holds the complete face, the sides stay empty.
+    write("ctrl/ctrl_btn_off", 180, 32, rect(30.5, 0.5, 119, 31, 6, PANEL_LO, LINE, 1, stroke_op=0.18))
     # open: square lower corners meet the list below
-    write("ctrl/ctrl_1btn", 120, 32,
-          f'<path d="M6.5 0.5 H113.5 A6 6 0 0 1 119.5 6.5 V31.5 H0.5 V6.5 A6 6 0 0 1 6.5 0.5 Z" '
-          f'fill="{PANEL}" stroke="{ACCENT}" stroke-opacity="0.9"/>' + rect(90, 7, 1, 18, 0, ACCENT, fill_op=0.35))
+    write("ctrl/ctrl_1btn", 180, 32,
+          f'<path d="M36.5 0.5 H143.5 A6 6 0 0 1 149.5 6.5 V31.5 H30.5 V6.5 A6 6 0 0 1 36.5 0.5 Z" '
+          f'fill="{PANEL}" stroke="{ACCENT}" stroke-opacity="0.9"/>')
     for state, suffix in (("nor", "nor"), ("hover", "hover"), ("pressed", "pressed")):
         write(f"ctrl/ctrl_pulldown_{suffix}", 10, 6, path("M1 1 L5 5 L9 1", STATE_ICON[state], 1.6))
     write("ctrl/ctrl_pulldown_bg2", 120, 120,

@@ -272,12 +272,18 @@ QWidget *modulePage() {
     return page;
 }
 
-QWidget *mainWindow() {
-    auto *window = new QWidget;
+// The window's fixed frame and the central widget that carries the window picture.
+QVBoxLayout *windowFrame(QWidget *&window) {
+    window = new QWidget;
     window->setFixedSize(1280, 720);
     auto *central = named<QWidget>("centralWidget", window);
     central->setFixedSize(1280, 720);
-    auto *v = new QVBoxLayout(central);
+    return new QVBoxLayout(central);
+}
+
+QWidget *mainWindow() {
+    QWidget *window = nullptr;
+    auto *v = windowFrame(window);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
     v->addWidget(titleBar());
@@ -337,11 +343,8 @@ QWidget *switchPair(const char *name, const QString &a, const QString &b) {
 }
 
 QWidget *pagesWindow() {
-    auto *window = new QWidget;
-    window->setFixedSize(1280, 720);
-    auto *central = named<QWidget>("centralWidget", window);
-    central->setFixedSize(1280, 720);
-    auto *v = new QVBoxLayout(central);
+    QWidget *window = nullptr;
+    auto *v = windowFrame(window);
     v->setContentsMargins(100, 70, 40, 30);
     v->setSpacing(14);
 

@@ -116,9 +116,11 @@ def icon_ctrl(c):
 
 
 def icon_exp(c):
-    # a rocker pedal seen from the side
-    return (path("M3.5 19 H20.5", c, 1.8) + path("M5 16.5 L18.5 9 L20 12 L7 18.2 Z", c, 1.8)
-            + circle(8, 18.4, 1.2, c))
+    # an expression pedal seen from the side: base, tilted treadle, hinge at the heel
+    return (rect(3, 18.5, 18, 3, 1.2, c)
+            + f'<path d="M4.5 15.5 L19 8 L20.8 11.4 L6.6 17.6 Z" fill="{c}" fill-opacity="0.3" '
+              f'stroke="{c}" stroke-width="1.6" stroke-linejoin="round"/>'
+            + circle(5.6, 17, 1.7, c))
 
 
 def icon_menu(c):
@@ -215,7 +217,7 @@ def navigation():
             if state == "pressed":
                 parts.append(rect(8, 4, 72, 58, 10, ACCENT, fill_op=0.10))
                 parts.append(rect(0, 15, 3, 36, 1.5, ACCENT))
-            parts.append(place(icon, c, 32, 11, 1.0))
+            parts.append(place(icon, c, 30.8, 9.5, 1.1))
             parts.append(text(44, 52, label, 11, c if state != "nor" else TEXT_DIM))
             name = nor_name if state == "nor" else f"{key}_{state}"
             write(f"naviBar/{name}", 88, 66, "\n".join(parts))

@@ -273,17 +273,17 @@ QWidget *modulePage() {
 }
 
 // The window's fixed frame and the central widget that carries the window picture.
-QVBoxLayout *windowFrame(QWidget *&window) {
+QVBoxLayout *windowFrame(QWidget *&window, int width) {
     window = new QWidget;
-    window->setFixedSize(1280, 720);
+    window->setFixedSize(width, 720);
     auto *central = named<QWidget>("centralWidget", window);
-    central->setFixedSize(1280, 720);
+    central->setFixedSize(width, 720);
     return new QVBoxLayout(central);
 }
 
 QWidget *mainWindow() {
     QWidget *window = nullptr;
-    auto *v = windowFrame(window);
+    auto *v = windowFrame(window, 1280);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
     v->addWidget(titleBar());
@@ -343,8 +343,9 @@ QWidget *switchPair(const char *name, const QString &a, const QString &b) {
 }
 
 QWidget *pagesWindow() {
+    // wider than the window, so the pages' fixed-size pieces fit side by side
     QWidget *window = nullptr;
-    auto *v = windowFrame(window);
+    auto *v = windowFrame(window, 1440);
     v->setContentsMargins(100, 70, 40, 30);
     v->setSpacing(14);
 
@@ -424,7 +425,6 @@ QWidget *pagesWindow() {
     stepper->addStretch();
     static_cast<QVBoxLayout *>(usb->layout())->addLayout(stepper);
     usb->layout()->addWidget(combo("comboBoxEXP", {"CHANNEL 1", "CHANNEL 2"}, 154, 26));
-    panels->addWidget(usb);
     panels->addStretch();
     v->addLayout(panels);
 
@@ -513,6 +513,7 @@ QWidget *pagesWindow() {
     auto *expSwitch = button("buttonEXP", QString(), true);
     expColumn->addWidget(expSwitch);
     lower->addLayout(expColumn);
+    lower->addWidget(usb, 0, Qt::AlignTop);
     lower->addStretch();
     v->addLayout(lower);
     v->addStretch();

@@ -4,10 +4,13 @@
 One palette and a handful of shapes keep the pictures in one look; the build draws each
 svg/<path>.svg to ":/resource/img/<path>.png". Run it after changing a shape and commit its
 output:  python3 resources/tools/make_looks.py
+With --check it writes nothing and fails when the tree's sources differ from what it would write.
 """
+import filecmp
 import math
 import os
 import sys
+import tempfile
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "svg")
 
@@ -490,7 +493,10 @@ def message_box():
           + rect(22, 1, 52, 3, 1.5, ACCENT))
 
 
-def main():
+def generate(out):
+    global OUT
+    OUT = out
+    written.clear()
     for build in (window, title_buttons, navigation, preset_column, para_top, chain, knob_pieces,
                   import_delete, combos, rename_box, exp_page, menu_page, ctrl_page, message_box):
         build()
@@ -501,7 +507,33 @@ def main():
             full = os.path.normpath(os.path.join(root, f))
             if f.endswith(".svg") and full not in keep:
                 os.remove(full)
-    print(f"{len(written)} pictures written to {os.path.normpath(OUT)}", file=sys.stderr)
+
+
+def svg_files(root):
+    return sorted(os.path.relpath(os.path.join(d, f), root)
+                  for d, _, files in os.walk(root) for f in files if f.endswith(".svg"))
+
+
+def check(tree):
+    with tempfile.TemporaryDirectory() as fresh:
+        generate(fresh)
+        expected, actual = svg_files(fresh), svg_files(tree)
+        stale = sorted(set(expected) ^ set(actual))
+        stale += [f for f in expected if f in actual
+                  and not filecmp.cmp(os.path.join(fresh, f), os.path.join(tree, f), shallow=False)]
+    for f in sorted(stale):
+        print(f"out of date: svg/{f}", file=sys.stderr)
+    if stale:
+        print("run python3 resources/tools/make_looks.py and commit its output", file=sys.stderr)
+    return 1 if stale else 0
+
+
+def main():
+    tree = os.path.normpath(OUT)
+    if sys.argv[1:] == ["--check"]:
+        sys.exit(check(tree))
+    generate(tree)
+    print(f"{len(written)} pictures written to {tree}", file=sys.stderr)
 
 
 if __name__ == "__main__":

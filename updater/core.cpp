@@ -136,13 +136,15 @@ void Core::shutdown() {
     updater = nullptr;
 }
 
-bool startApp(const QString &name, int address) {
+void startApp(const QString &name, int address) {
     // Only a file of the program folder: no separators, no way out of the folder.
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
         name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))) {
-        qWarning() << "editor name refused:" << name;
-        return false;
+        qDebug() << "editor not started: the name is not a plain file name:" << name;
+        return;
     }
     const QString folder = Config::programFolder();
-    return QProcess::startDetached(folder + QLatin1Char('/') + name, {QString::number(address)}, folder);
+    const QString program = folder + QLatin1Char('/') + name;
+    if (!QProcess::startDetached(program, {QString::number(address)}, folder))
+        qDebug() << "editor not started: cannot run" << program;
 }

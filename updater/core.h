@@ -55,6 +55,6 @@ private:
 extern QString vf_path;
 extern Core main_core;
 
-// Starts the editor detached in the program folder with the address as its one argument;
-// false when the name is not a plain file name of that folder.
-bool startApp(const QString &name, int address);
+// Starts the editor detached in the program folder with the address as its one argument.
+// A name that is not a plain file name of that folder starts nothing.
+void startApp(const QString &name, int address);

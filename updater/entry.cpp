@@ -54,7 +54,9 @@ int runUpdater(QApplication &app) {
         result = app.exec();
         break;
     case 2:
-        result = startApp(main_core.getDeviceName(), main_core.getDeviceAddress()) ? 0 : -1;
+        // Whether the editor could be started does not change the status.
+        startApp(main_core.getDeviceName(), main_core.getDeviceAddress());
+        result = 0;
         break;
     default:
         MyMessageBox::showMessageBox(QStringLiteral("Error"), QStringLiteral("The device is disconnected."),

@@ -13,11 +13,27 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
 namespace {
 const char LoadSheet[] = "QPushButton{border-image:   url(:/resource/img/load.png);}";
 const char OkSheet[] = "QPushButton{border-image:   url(:/resource/img/ok.png);}";
+
+// Width the line edit gives its text: inside the sheet's padding and the text margins, less the
+// 2 px that QLineEdit keeps on either side and the pixel it reserves for the cursor.
+int textWidth(QLineEdit *edit) {
+    edit->ensurePolished();
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = edit->contentsRect();
+    option.lineWidth =
+        edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    option.state |= QStyle::State_Sunken | QStyle::State_ReadOnly;
+    const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    return contents.marginsRemoved(edit->textMargins()).width() - 2 * 2 - 1;
+}
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent) : QWidget(parent), ui(new Ui_MainWindow) {
@@ -68,13 +84,16 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent), ui(new Ui_MainWindow)
     connect(startButton, &QPushButton::clicked, this, &MainWindow::startUp);
     connect(openFileButton, &QPushButton::clicked, this, &MainWindow::openfile);
 
-    renameLineEdit = new QLineEdit(vf_path, mainbody);
+    renameLineEdit = new QLineEdit(mainbody);
     renameLineEdit->setObjectName(QStringLiteral("renameLineEdit"));
     renameLineEdit->setReadOnly(true);
 
     updateNum->setFont(font);
     startButton->setFont(font);
     renameLineEdit->setFont(font);
+    // The width is known only once the sheet or the layout has sized the field.
+    renameLineEdit->installEventFilter(this);
+    showPath();
 
     auto *column = new QVBoxLayout(mainbody);
     column->setContentsMargins(0, 0, 0, 0);
@@ -95,7 +114,34 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::repaint() {
-    renameLineEdit->setText(vf_path);
+    showPath();
+}
+
+void MainWindow::showPath() {
+    // A long path would scroll to its end and lose its first letter under the padding. Cut the
+    // folders instead, so that the start of the path and the whole file name stay readable; a
+    // file name too long for the field keeps its end. The name keeps its slash.
+    const QFontMetrics metrics = renameLineEdit->fontMetrics();
+    const int width = qMax(0, textWidth(renameLineEdit));
+    const QString name = vf_path.mid(qMax(0, vf_path.lastIndexOf(QLatin1Char('/'))));
+    // One pixel more for the kerning between the two pieces.
+    const int folderWidth = width - metrics.horizontalAdvance(name) - 1;
+    QString shown = vf_path;
+    if (metrics.horizontalAdvance(vf_path) > width) {
+        shown = folderWidth > metrics.horizontalAdvance(QChar(0x2026))
+                    ? metrics.elidedText(vf_path.left(vf_path.size() - name.size()), Qt::ElideRight,
+                                         folderWidth) +
+                          name
+                    : metrics.elidedText(vf_path, Qt::ElideLeft, width);
+    }
+    renameLineEdit->setText(shown);
+    renameLineEdit->setCursorPosition(0);
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == renameLineEdit && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange))
+        showPath();
+    return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::startUp() {
@@ -151,7 +197,7 @@ void MainWindow::openfile() {
             qDebug() << f;
         if (!files.isEmpty()) {
             vf_path = files.first();
-            renameLineEdit->setText(vf_path);
+            showPath();
             Core::setPathIni();
         }
     } else {

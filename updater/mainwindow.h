@@ -18,10 +18,11 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // Puts vf_path into the path field; called just before the window is shown.
+    // Puts vf_path into the path field, cut to fit; called just before the window is shown.
     void repaint();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -33,6 +34,7 @@ private slots:
 
 private:
     void setFinished();
+    void showPath();
 
     Ui_MainWindow *ui;
     bool started = false;

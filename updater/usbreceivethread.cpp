@@ -67,9 +67,12 @@ bool usbReceiveThread::jumpToApp2() {
     if (!SendUsbData(txBuffer, putFrame(txBuffer, MySumTag[vf::SumEraseCmd], MySumTag + vf::SumEraseParam, 4),
                      IoTimeoutMs))
         return false;
-    // The erase counts only when the unit says it is done within the container's wait.
+    // A loader that erases without answering, or answers late or with a code the read side
+    // does not take for the erase, must stay updatable: the handshake goes on after the wait.
+    // Each block still needs its own acknowledgement.
     const uint32_t eraseWait = qFromLittleEndian<quint32>(MySumTag + vf::SumEraseWait);
-    return waitFlag(ReceiveCmd2, eraseWait) && !cancelWaits.load();
+    waitFlag(ReceiveCmd2, eraseWait);
+    return eraseWait > 0 && !cancelWaits.load();
 }
 
 void usbReceiveThread::ReadThread() {

@@ -23,7 +23,8 @@ public:
 
     // Completes the frame in place (CRC from its own length field) and writes it.
     bool SendUsbData(uint8_t *frame, int length, int timeoutMs);
-    // Enter, query, erase; true only when the erase was acknowledged in time.
+    // Enter, query, erase; true once the erase was acknowledged or its wait has passed,
+    // false when a write fails, the wait is 0 or the waits were cancelled.
     bool jumpToApp2();
     void AnalysisData(const uint8_t *read, int n);
 

@@ -6,13 +6,14 @@
 
 #include "backupfile.h"
 #include "mymessagebox.h"
+#include "presetfile.h"
 #include "ui_mainwindow.h"
 #include "usbreceivethread.h"
 
 QString User_wav_name[100];
 QString User_wav_path[100];
-// Call point: filled with the empty preset by its initialiser, before main runs.
-KRPresetAppDataDef2 Preset_init{};
+// Filled before main runs, as the window needs it from its first Clear on.
+KRPresetAppDataDef2 Preset_init = emptyPresetRecord();
 
 std::atomic<bool> g_closeConfirmed{false};
 std::atomic<bool> g_homePageRequested{false};

@@ -5,6 +5,7 @@ formats instead of at their first check.
 
     make_corpus.py <output folder>
 """
+import json
 import os
 import struct
 import sys
@@ -196,6 +197,22 @@ def gx_corpus(out):
     write(d, "edit_buffer", bytes(4) + patch(GX_CUR_PRESET, bytes(range(255))))
 
 
+def tn_document(preset, device="TIRSA"):
+    return json.dumps({"Fileinfo": {"device": device}, "Preset": preset}, separators=(",", ":")).encode()
+
+
+def tn_corpus(out):
+    d = os.path.join(out, "fuzz_presetfile")
+    least = {"Preset%d" % (76 + 2 * j): j + 1 for j in range(11)}
+    least["Preset101"] = 120
+    write(d, "least.tn", tn_document(least))
+    write(d, "named.tn", tn_document(dict(least, Preset102="Caf\u00e9 \u03a9mega long name")))
+    write(d, "exp_and_ctrl.tn", tn_document(dict(least, Preset19=2, Preset20=58, Preset22_6=65535, Preset106=11,
+                                                 Preset108=2, Preset113=2, Preset98=300, Preset99=12.5)))
+    write(d, "bad_chain.tn", tn_document(dict(least, Preset78=1)))
+    write(d, "other_device.tn", tn_document(least, device="tirsa"))
+
+
 def vf(branches, name=b"ZENVO KAP PRO", erase_wait=2000):
     """A container with the given list of data blobs; branch tag k+1 directly behind branch k's data."""
     head = bytearray(128)
@@ -227,7 +244,7 @@ def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     out = sys.argv[1]
-    for make in (frames_corpus, reports_corpus, reply_corpus, sample_corpus, gx_corpus, vf_corpus):
+    for make in (frames_corpus, reports_corpus, reply_corpus, sample_corpus, gx_corpus, vf_corpus, tn_corpus):
         make(out)
 
 

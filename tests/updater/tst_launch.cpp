@@ -152,21 +152,23 @@ private slots:
         QVERIFY(folder.editorRun(0).isEmpty());
     }
 
-    void editorNameMustBePlain_data() {
+    // Nothing is started, and the updater still ends with 0 as after any start of the editor.
+    void editorNotStarted_data() {
         QTest::addColumn<QString>("name");
+        QTest::newRow("editor file missing") << "Zenvo Kap Pro 2";
         QTest::newRow("parent folder") << "..";
         QTest::newRow("path") << "sub/Zenvo Kap Pro";
         QTest::newRow("escape") << "../Zenvo Kap Pro";
         QTest::newRow("backslash") << "a\\\\b";
     }
 
-    void editorNameMustBePlain() {
+    void editorNotStarted() {
         QFETCH(QString, name);
         ProgramFolder folder;
         QDir(folder.path()).mkdir("sub");
         QFile::copy(folder.path() + "/Zenvo Kap Pro", folder.path() + "/sub/Zenvo Kap Pro");
         folder.write("Config.ini", ("[Device]\nName=" + name + "\n").toUtf8());
-        QCOMPARE(folder.run("[bus]\n"), 255);
+        QCOMPARE(folder.run("[bus]\n"), 0);
         QVERIFY(folder.editorRun(300).isEmpty());
     }
 

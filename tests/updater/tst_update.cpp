@@ -75,6 +75,23 @@ class TestUpdate : public QObject {
         return n;
     }
 
+    // Space-separated key=value: the loader's keys, and the unit's faults that the tests use.
+    void configure(const QString &keys) {
+        for (const QString &kv : keys.split(' ', Qt::SkipEmptyParts)) {
+            const QStringList p = kv.split('=');
+            vu::Faults f = unit->faults();
+            if (p[0] == "write_error_after") {
+                f.writeErrorAfter = p[1].toInt();
+                unit->setFaults(f);
+            } else if (p[0] == "reply_delay_ms") {
+                f.replyDelayMs = p[1].toInt();
+                unit->setFaults(f);
+            } else {
+                QVERIFY2(loader->configure(p[0].toStdString(), p[1].toStdString()), qPrintable(kv));
+            }
+        }
+    }
+
     static TestContainer oneBranch(int size) {
         TestContainer c;
         c.branches = {{TestContainer::pattern(size, 7)}};
@@ -230,6 +247,41 @@ private slots:
         QVERIFY(!main_core.link().hidHandle);
     }
 
+    // The erase handshake goes on when the acknowledgement comes and when its wait runs out.
+    // A wait of a minute shows that an acknowledgement ends it: run() gives up long before.
+    void eraseStep_data() {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<int>("eraseReply");
+        QTest::addColumn<uint>("eraseWaitMs");
+        QTest::newRow("acknowledged at once") << "" << 0x32 << 60000u;
+        QTest::newRow("acknowledged late, within the wait") << "reply_delay_ms=150" << 0x32 << 60000u;
+        QTest::newRow("never acknowledged") << "erase_silent=1" << 0x32 << 300u;
+        // The read side takes a reply with code 0x01 for the query's answer, never for the erase.
+        QTest::newRow("acknowledged with code 0x01") << "erase=0x31:0x01" << 0x01 << 300u;
+    }
+
+    void eraseStep() {
+        QFETCH(QString, keys);
+        QFETCH(int, eraseReply);
+        QFETCH(uint, eraseWaitMs);
+        attach();
+        configure(keys);
+        TestContainer c;
+        c.eraseReply = uint8_t(eraseReply);
+        c.eraseWaitMs = eraseWaitMs;
+        c.branches = {{TestContainer::pattern(1024, 5), 0x21, 0x22, 2000, 0x10}};
+        run(c.build());
+        QCOMPARE(messages, QStringList{"Update Succeed"});
+        const vu::Bytes d = bytes(c.branches[0].data);
+        const std::map<uint16_t, vu::Bytes> flash{{0x10, vu::Bytes(d.begin(), d.begin() + 512)},
+                                                  {0x11, vu::Bytes(d.begin() + 512, d.end())}};
+        QVERIFY(loader->flash() == flash);
+        QCOMPARE(loader->eraseParams().size(), size_t(1));
+        QCOMPARE(loader->jumps(), std::vector<uint32_t>{0x10});
+        QCOMPARE(loader->resets(), 1);
+        QCOMPARE(progress.last(), 100);
+    }
+
     void failuresEndTheSequence_data() {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<int>("eraseReply");
@@ -245,7 +297,6 @@ private slots:
         QTest::newRow("disconnect") << "disconnect_at_block=1" << 0x32 << "Update Error [ 0 ]" << 2;
         // enter, query and erase are one report each, a block nine: fail inside block 1.
         QTest::newRow("write failure") << "write_error_after=15" << 0x32 << "Send Error [ 0 ]" << 1;
-        QTest::newRow("erase not acknowledged") << "erase_silent=1" << 0x32 << "Jump Fail" << 0;
     }
 
     void failuresEndTheSequence() {
@@ -254,16 +305,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(int, blocks);
         attach();
-        for (const QString &kv : fault.split(' ')) {
-            const QStringList p = kv.split('=');
-            if (p[0] == "write_error_after") {
-                vu::Faults f = unit->faults();
-                f.writeErrorAfter = p[1].toInt();
-                unit->setFaults(f);
-            } else {
-                QVERIFY(loader->configure(p[0].toStdString(), p[1].toStdString()));
-            }
-        }
+        configure(fault);
         TestContainer c;
         c.eraseWaitMs = 200;
         c.eraseReply = uint8_t(eraseReply);

@@ -21,6 +21,20 @@ QString infoText(QWidget *box) {
     auto *label = box->findChild<QLabel *>(QStringLiteral("messageBoxInfoLabel"));
     return label ? label->text() : QString();
 }
+
+QString resourceText(const QString &name) {
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// Leftmost column with any ink, or -1.
+int firstInkColumn(const QImage &image) {
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (qAlpha(image.pixel(x, y)) > 0)
+                return x;
+    return -1;
+}
 } // namespace
 
 class TestWindow : public QObject {
@@ -57,12 +71,59 @@ private slots:
         vf_path = "/some/where/fw.vf";
         View v;
         v.w.repaint();
+        v.w.show(); // the path is fitted to the field's width, known once it is laid out
         QCOMPARE(v.num->text(), QString("Ready To Update"));
         QCOMPARE(v.path->text(), vf_path);
         QVERIFY(v.path->isReadOnly());
         QCOMPARE(v.bar->size(), QSize(375, 22));
         QVERIFY(v.start->isEnabled() && v.close->isEnabled() && v.open->isEnabled());
         QCOMPARE(v.w.objectName(), QString("MainWindow"));
+    }
+
+    // With the program's sheets (padding, fixed width, 11 px): the path shows without scrolling,
+    // inside the padding, with its start and the file name; the field keeps its size.
+    void pathField_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("start"); // the shown text begins with this
+        QTest::addColumn<QString>("end");   // and ends with this
+        const QString name = "/Zenvo Kap Pro firmware V2.3.17 final.vf";
+        QTest::newRow("short") << "/some/where/fw.vf"
+                               << "/some/where/fw.vf"
+                               << "/some/where/fw.vf";
+        QTest::newRow("long folders")
+            << "/home/user" + QString("/deep folder").repeated(12) + name << "/home/user/" << name;
+        QTest::newRow("long file name")
+            << "/a/" + QString("x").repeated(150) + ".vf" << QString(QChar(0x2026)) << "xxx.vf";
+        QTest::newRow("no folder") << QString("y").repeated(150) + ".vf" << QString(QChar(0x2026))
+                                   << "yyy.vf";
+    }
+
+    void pathField() {
+        QFETCH(QString, path);
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        const QString sheet = resourceText(":/mainwindow.qss");
+        QVERIFY(!sheet.isEmpty());
+        qApp->setStyleSheet(sheet);
+        vf_path = path;
+        {
+            View v;
+            v.w.repaint();
+            v.w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&v.w));
+            QCOMPARE(v.path->size(), QSize(360 + 25, 15));
+            const QString shown = v.path->text();
+            QVERIFY2(shown.startsWith(start) && shown.endsWith(end), qPrintable(shown));
+            QCOMPARE(shown == path, start == path);
+            // A text that fits draws the same wherever the cursor stands: nothing scrolls.
+            v.path->setCursorPosition(shown.size());
+            const QImage atEnd = v.path->grab().toImage();
+            v.path->setCursorPosition(0);
+            const QImage atStart = v.path->grab().toImage();
+            QCOMPARE(atEnd, atStart);
+            QVERIFY(firstInkColumn(atStart) >= 25);
+        }
+        qApp->setStyleSheet(QString());
     }
 
     void refreshNumber_data() {

@@ -1,0 +1,72 @@
+#include "custombutton.h"
+
+#include "commonhelper.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+CustomButton::CustomButton(const QString &selectedOn, const QString &selectedOff, const QString &unselectedOn,
+                           const QString &unselectedOff, QWidget *parent)
+    : QPushButton(parent), m_selectedOn(selectedOn), m_selectedOff(selectedOff), m_unselectedOn(unselectedOn),
+      m_unselectedOff(unselectedOff) {
+    showPicture(true, false);
+    setSelect(false);
+}
+
+void CustomButton::showPicture(bool selected, bool on) {
+    const QString &path =
+        selected ? (on ? m_selectedOn : m_selectedOff) : (on ? m_unselectedOn : m_unselectedOff);
+    setIcon(QIcon(path));
+    setIconSize(QSize(80, 100));
+}
+
+void CustomButton::setSelect(bool select) {
+    m_selected = select;
+    showPicture(m_selected, m_on);
+    CommonHelper::setWidgetProperty(this, "isSelected", select);
+}
+
+void CustomButton::setSwitchStatus(bool switchStatus) {
+    if (switchStatus == m_on)
+        return;
+    m_on = switchStatus;
+    showPicture(m_selected, m_on);
+    emit switchStatusChanged(switchStatus);
+}
+
+void CustomButton::mousePressEvent(QMouseEvent *event) {
+    if (event->button() == Qt::LeftButton)
+        m_pressPoint = event->pos();
+    QPushButton::mousePressEvent(event);
+}
+
+void CustomButton::mouseMoveEvent(QMouseEvent *event) {
+    if (!(event->buttons() & Qt::LeftButton)) {
+        QPushButton::mouseMoveEvent(event);
+        return;
+    }
+    const QPoint pos = event->pos();
+    if ((pos - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
+        return;
+    if (!m_dragging) {
+        m_dragging = true;
+        // The chain view selects the module as for a click.
+        emit clicked(false);
+    }
+    raise();
+    move(this->pos() + (pos - m_pressPoint));
+    emit drag_signal();
+    QPushButton::mouseMoveEvent(event);
+}
+
+void CustomButton::mouseReleaseEvent(QMouseEvent *event) {
+    if (!m_dragging) {
+        QPushButton::mouseReleaseEvent(event);
+        return;
+    }
+    m_dragging = false;
+    // The base class never sees this release (it would end the drag with a click), so the button is
+    // let up here or it would stay drawn pressed.
+    setDown(false);
+    emit release_signal();
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QPoint>
+#include <QPushButton>
+#include <QString>
+
+// One module's button in the effect chain: four pictures for selected / on, and a drag along its
+// parent that reports each move and its end instead of a click.
+class CustomButton : public QPushButton {
+    Q_OBJECT
+public:
+    CustomButton(const QString &selectedOn, const QString &selectedOff, const QString &unselectedOn,
+                 const QString &unselectedOff, QWidget *parent = nullptr);
+
+    bool getSelect() const { return m_selected; }
+    bool getSwitchStatus() const { return m_on; }
+
+public slots:
+    void setSelect(bool select);
+    void setSwitchStatus(bool switchStatus);
+
+signals:
+    void switchStatusChanged(bool status);
+    void drag_signal();
+    void release_signal();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    void showPicture(bool selected, bool on);
+
+    QString m_selectedOn;
+    QString m_selectedOff;
+    QString m_unselectedOn;
+    QString m_unselectedOff;
+    bool m_dragging = false;
+    QPoint m_pressPoint;
+    bool m_selected = false;
+    bool m_on = false;
+};

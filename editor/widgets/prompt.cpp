@@ -1,0 +1,85 @@
+#include "prompt.h"
+
+#include "ui_prompt.h"
+
+#include <QDebug>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QRegularExpressionValidator>
+
+namespace {
+
+QString fieldFontFamily() {
+    const int id = QFontDatabase::addApplicationFont(":/Fonts/Fonts/SourceHanSansCN-Regular_0.otf");
+    const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+    return families.isEmpty() ? QString::fromUtf8("宋体") : families.first();
+}
+
+} // namespace
+
+prompt::prompt(QWidget *parent) : QDialog(parent), ui(new Ui_prompt) {
+    ui->setupUi(this);
+    setWindowFlags(Qt::FramelessWindowHint);
+
+    ui->pushButton->setStyleSheet("QPushButton{border-image: url(:/resource/img/dlg/39.png);}"
+                                  "QPushButton:hover{border-image: url(:/resource/img/dlg/40.png);}"
+                                  "QPushButton:pressed{border-image: url(:/resource/img/dlg/41.png);}");
+    // A button that took the focus on a click would close the box (focus rule) before its click lands.
+    ui->pushButton->setFocusPolicy(Qt::TabFocus);
+    // Return in the field is handled by the field's own rule, never a second time as a default button.
+    ui->pushButton->setAutoDefault(false);
+
+    ui->lineEdit->setStyleSheet("QLineEdit{background-color:transparent}"
+                                "QLineEdit{border-width:0;border-style:outset}");
+    QFont font(fieldFontFamily());
+    font.setWeight(75);
+    ui->lineEdit->setFont(font);
+    ui->lineEdit->setAttribute(Qt::WA_MacShowFocusRect, false);
+    ui->lineEdit->setPlaceholderText("a-z A-Z 0-9 - and Space");
+    ui->lineEdit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression("([a-zA-Z0-9 ])+([0])"), ui->lineEdit));
+    ui->lineEdit->setMaxLength(15);
+
+    ui->lineEdit->installEventFilter(this);
+    connect(ui->pushButton, &QPushButton::clicked, this, &prompt::okClicked);
+}
+
+prompt::~prompt() {
+    delete ui;
+}
+
+void prompt::initdata(QString text) {
+    ui->lineEdit->setText(text);
+    ui->lineEdit->setFocus();
+}
+
+// The OK button.
+void prompt::okClicked() {
+    QString text = ui->lineEdit->text();
+    if (text.size() > 14)
+        text = text.left(15);
+    qDebug() << "按钮";
+    emit read_data(text);
+    close();
+}
+
+bool prompt::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == ui->lineEdit) {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Enter || key == Qt::Key_Return) {
+                emit read_data(ui->lineEdit->text());
+                close();
+            }
+        } else if (event->type() == QEvent::FocusOut) {
+            close();
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void prompt::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.drawPixmap(rect(), QPixmap(":/resource/img/dlg/38.png"));
+}

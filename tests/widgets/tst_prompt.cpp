@@ -1,0 +1,107 @@
+// The rename box: what ends it, what it reports, and which characters it takes.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "prompt.h"
+
+class tst_prompt : public QObject {
+    Q_OBJECT
+
+    // The box over a window that has one more control to take the focus.
+    struct Fixture {
+        QWidget window;
+        QLineEdit *other;
+        prompt *box;
+        QLineEdit *field;
+
+        Fixture() {
+            window.resize(400, 200);
+            other = new QLineEdit(&window);
+            other->setGeometry(10, 100, 100, 24);
+            box = new prompt(&window);
+            box->move(10, 10);
+            field = box->findChild<QLineEdit *>("lineEdit");
+            window.show();
+            window.activateWindow();
+        }
+        bool open(const QString &text) {
+            box->initdata(text);
+            box->show();
+            box->initdata(text);
+            return QTest::qWaitForWindowActive(&window) && field->hasFocus();
+        }
+    };
+
+private slots:
+    void enterReportsTheName_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Return") << int(Qt::Key_Return) << "Clean Tone";
+        QTest::newRow("Enter") << int(Qt::Key_Enter) << "Lead 2";
+        QTest::newRow("Enter on an empty field") << int(Qt::Key_Enter) << "";
+    }
+
+    void enterReportsTheName() {
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        Fixture f;
+        QVERIFY(f.open(text));
+        QSignalSpy read(f.box, &prompt::read_data);
+        QTest::keyClick(f.field, Qt::Key(key));
+        QCOMPARE(read.count(), 1);
+        QCOMPARE(read.first().first().toString(), text);
+        QVERIFY(!f.box->isVisible());
+    }
+
+    void okButtonReportsTheName() {
+        Fixture f;
+        QVERIFY(f.open("Crunch"));
+        QSignalSpy read(f.box, &prompt::read_data);
+        // Through the window, as a real click arrives. The press must not take the focus from the field,
+        // or the focus rule would close the box before the click completes.
+        auto *ok = f.box->findChild<QPushButton *>("pushButton");
+        const QPoint at = ok->mapTo(&f.window, ok->rect().center());
+        QTest::mousePress(f.window.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        QVERIFY(f.box->isVisible());
+        QCOMPARE(read.count(), 0);
+        QTest::mouseRelease(f.window.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        QCOMPARE(read.count(), 1);
+        QCOMPARE(read.first().first().toString(), QString("Crunch"));
+        QVERIFY(!f.box->isVisible());
+    }
+
+    void focusAwayClosesSilently() {
+        Fixture f;
+        QVERIFY(f.open("Crunch"));
+        QSignalSpy read(f.box, &prompt::read_data);
+        f.other->setFocus();
+        QVERIFY(!f.box->isVisible());
+        QCOMPARE(read.count(), 0);
+    }
+
+    void typingRules_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("letters, digits, spaces") << "Lead 2 Solo"
+                                                 << "Lead 2 Solo";
+        QTest::newRow("dash refused") << "Hi-Gain"
+                                      << "HiGain";
+        QTest::newRow("other signs refused") << "a_b.c!"
+                                             << "abc";
+        QTest::newRow("15 characters at most") << "abcdefghijklmnopqrst"
+                                               << "abcdefghijklmno";
+    }
+
+    void typingRules() {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        Fixture f;
+        QVERIFY(f.open(""));
+        QTest::keyClicks(f.field, typed);
+        QCOMPARE(f.field->text(), kept);
+    }
+};
+
+QTEST_MAIN(tst_prompt)
+#include "tst_prompt.moc"

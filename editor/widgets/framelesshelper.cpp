@@ -128,8 +128,8 @@ void WidgetData::updateCursorShape(const QPoint &gMousePos) {
 }
 
 void WidgetData::resizeWidget(const QPoint &gMousePos) {
-    const QRect origRect =
-        d->m_bRubberBandOnResize ? m_pRubberBand->frameGeometry() : m_pWidget->frameGeometry();
+    // The outline is measured as it is set; a band with a frame of its own would grow at every move.
+    const QRect origRect = d->m_bRubberBandOnResize ? m_pRubberBand->geometry() : m_pWidget->frameGeometry();
     int left = origRect.left();
     int top = origRect.top();
     int right = origRect.right();

@@ -28,7 +28,6 @@
 
 namespace {
 
-// The two preset lists differ only in their item pictures.
 QString listSheet(const QString &hover, const QString &selected) {
     return QString("QListWidget{background:rgb(39,43,47);color:rgba(141,141,141,1);font-size:16px;}"
                    "QListWidget::item{height:31px;border:none;padding-bottom:5px;padding-left:15px;}"
@@ -73,6 +72,22 @@ QLabel *namedLabel(const QString &name, const QString &text, QWidget *parent) {
     auto *l = new QLabel(text, parent);
     l->setObjectName(name);
     return l;
+}
+
+// Both preset lists: no horizontal scroll bar, no focus, a context menu of their own, and the
+// one sheet that differs only in the item pictures.
+MyListWidget *newPresetList(const QString &name, QAbstractItemView::SelectionMode mode, const QString &hover,
+                            const QString &selected, QWidget *parent) {
+    auto *list = new MyListWidget(parent);
+    list->setObjectName(name);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setAttribute(Qt::WA_MacShowFocusRect, false);
+    list->setFocusPolicy(Qt::NoFocus);
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    list->setSelectionMode(mode);
+    list->setStyleSheet(listSheet(hover, selected));
+    list->verticalScrollBar()->setStyleSheet(ListScrollBarSheet);
+    return list;
 }
 
 } // namespace
@@ -259,16 +274,9 @@ QWidget *MainWindow::presetListInit() {
 }
 
 void MainWindow::devicePresetListwidgetInit(QWidget *parent) {
-    m_deviceList = new MyListWidget(parent);
-    m_deviceList->setObjectName("111");
-    m_deviceList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_deviceList->setAttribute(Qt::WA_MacShowFocusRect, false);
-    m_deviceList->setFocusPolicy(Qt::NoFocus);
-    m_deviceList->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_deviceList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_deviceList->setStyleSheet(
-        listSheet(":/resource/img/list/preset_select_hover.png", ":/resource/img/list/preset_select.png"));
-    m_deviceList->verticalScrollBar()->setStyleSheet(ListScrollBarSheet);
+    m_deviceList = newPresetList("111", QAbstractItemView::ExtendedSelection,
+                                 ":/resource/img/list/preset_select_hover.png",
+                                 ":/resource/img/list/preset_select.png", parent);
     connect(m_deviceList, &QWidget::customContextMenuRequested, this,
             &MainWindow::on_listWidget_customContextMenuRequested);
     // Direct: the export or import runs inside the drop.
@@ -277,16 +285,9 @@ void MainWindow::devicePresetListwidgetInit(QWidget *parent) {
 }
 
 void MainWindow::computerPresetListwidgetInit(QWidget *parent) {
-    m_computerList = new MyListWidget(parent);
-    m_computerList->setObjectName("222");
-    m_computerList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_computerList->setAttribute(Qt::WA_MacShowFocusRect, false);
-    m_computerList->setFocusPolicy(Qt::NoFocus);
-    m_computerList->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_computerList->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_computerList->setStyleSheet(
-        listSheet(":/resource/img/list/computer_select_hover.png", ":/resource/img/list/device_select.png"));
-    m_computerList->verticalScrollBar()->setStyleSheet(ListScrollBarSheet);
+    m_computerList = newPresetList("222", QAbstractItemView::SingleSelection,
+                                   ":/resource/img/list/computer_select_hover.png",
+                                   ":/resource/img/list/device_select.png", parent);
     connect(m_computerList, &QWidget::customContextMenuRequested, this,
             &MainWindow::on_listWidget_customContextMenuRequested2);
     connect(m_computerList, &MyListWidget::Sendnumber, this, &MainWindow::Receive_number,

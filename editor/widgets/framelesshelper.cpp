@@ -273,12 +273,15 @@ void FramelessHelper::setWidgetResizable(bool resizable) {
 
 void FramelessHelper::setRubberBandOnMove(bool movable) {
     d->m_bRubberBandOnMove = movable;
-    for (WidgetData *data : qAsConst(d->m_widgetDataHash))
-        data->updateRubberBandStatus();
+    updateRubberBands();
 }
 
 void FramelessHelper::setRubberBandOnResize(bool resizable) {
     d->m_bRubberBandOnResize = resizable;
+    updateRubberBands();
+}
+
+void FramelessHelper::updateRubberBands() {
     for (WidgetData *data : qAsConst(d->m_widgetDataHash))
         data->updateRubberBandStatus();
 }

@@ -96,6 +96,7 @@ protected:
 
 private:
     void forgetWidget(QObject *widget);
+    void updateRubberBands();
 
     FramelessHelperPrivate *d;
 };

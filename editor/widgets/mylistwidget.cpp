@@ -84,7 +84,7 @@ bool MyListWidget::fromOtherList(const QDropEvent *event) const {
     return source && source != this;
 }
 
-void MyListWidget::dragEnterEvent(QDragEnterEvent *event) {
+void MyListWidget::acceptFromOtherList(QDragMoveEvent *event) const {
     if (fromOtherList(event)) {
         event->setDropAction(Qt::MoveAction);
         event->accept();
@@ -93,13 +93,12 @@ void MyListWidget::dragEnterEvent(QDragEnterEvent *event) {
     }
 }
 
+void MyListWidget::dragEnterEvent(QDragEnterEvent *event) {
+    acceptFromOtherList(event);
+}
+
 void MyListWidget::dragMoveEvent(QDragMoveEvent *event) {
-    if (fromOtherList(event)) {
-        event->setDropAction(Qt::MoveAction);
-        event->accept();
-    } else {
-        event->ignore();
-    }
+    acceptFromOtherList(event);
 }
 
 void MyListWidget::dropEvent(QDropEvent *event) {

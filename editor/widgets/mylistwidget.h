@@ -33,4 +33,6 @@ private:
     void performDrag();
     // A drag from the other preset list, never from this one or from outside the program.
     bool fromOtherList(const QDropEvent *event) const;
+    // A move from the other list is taken, anything else refused.
+    void acceptFromOtherList(QDragMoveEvent *event) const;
 };

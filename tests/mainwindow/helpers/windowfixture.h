@@ -10,12 +10,9 @@
 #include <memory>
 
 #include "appfirmware.h"
-#include "cglobaldatafunpro.h"
-#include "globaldata.h"
+#include "freshdevicestate.h"
 #include "mainwindow.h"
 #include "mainwindowprobe.h"
-#include "presetpacknum.h"
-#include "sqqueue.h"
 #include "virtualunit.h"
 
 // A destroyed window ends the event loop (it may be the last thing the editor does); with no
@@ -42,19 +39,8 @@ public:
     explicit WindowFixture(std::shared_ptr<vu::AppFirmware> fw = std::make_shared<vu::AppFirmware>())
         : firmware(std::move(fw)) {
         vu::reset();
-        resetGlobalData();
-        for (auto &c : presetPackNum)
-            c = 0;
-        m_cGlobalDataFunPro.CurPresetPackets = 0;
-        m_cGlobalDataFunPro.ReportedPage = 0;
-        m_cGlobalDataFunPro.ReportedSub = 0;
-        m_cGlobalDataFunPro.RequestedPage = 0;
-        m_cGlobalDataFunPro.RequestedSub = 0;
-        vu::Identity id;
-        id.productId = 0x5706;
-        id.release = 200;
-        id.transport = vu::Transport::Hid;
-        unit = vu::attach(id, firmware);
+        resetDeviceState();
+        unit = vu::attach(editorUnitIdentity(), firmware);
         window = std::make_unique<MainWindow>();
     }
 

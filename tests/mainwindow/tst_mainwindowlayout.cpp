@@ -244,7 +244,9 @@ private slots:
         window()->showPopup(0);
         window()->slotNaviBarButtonMap(0);
         window()->move(40, 30);
+        m_fx->unit->clearLog();
         probe().naviButtons()[1]->click();
+        QVERIFY(m_fx->waitSent(CmdDisplayPage, 1)); // the CTRL request is out before the log is cleared again
         CCtrlDlg *dlg = probe().ctrlDlg();
         const auto centred = [&] {
             return dlg->pos() == QPoint(window()->x() + (1280 - 940) / 2, window()->y() + (720 - 262) / 2);

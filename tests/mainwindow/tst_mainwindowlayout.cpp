@@ -2,6 +2,7 @@
 // page requests it queues, the PEDAL 1 buttons, the CTRL dialog kept centred.
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSplitter>
 #include <QtTest>
@@ -339,6 +340,33 @@ private slots:
         QCOMPARE(qAlpha(image.pixel(image.width() - 30, y)) + qAlpha(image.pixel(image.width() - 30, y - 1)),
                  0);
         window()->showPopup(0);
+    }
+
+    // Moved by its top 56 pixels, applied on release; never resized at its borders.
+    void framelessMove_data() {
+        QTest::addColumn<QPoint>("pressAt");
+        QTest::addColumn<QPoint>("moveBy");
+        QTest::newRow("title area") << QPoint(600, 55) << QPoint(70, 40);
+        QTest::newRow("below the title") << QPoint(600, 56) << QPoint(0, 0);
+        QTest::newRow("right border") << QPoint(1278, 300) << QPoint(0, 0);
+    }
+
+    void framelessMove() {
+        QFETCH(QPoint, pressAt);
+        QFETCH(QPoint, moveBy);
+        window()->move(20, 20);
+        QVERIFY(waitUntil([&] { return window()->pos() == QPoint(20, 20); }, 2000));
+        const QRect start = window()->geometry();
+        const auto send = [&](QEvent::Type type, QPoint local, Qt::MouseButton button,
+                              Qt::MouseButtons buttons) {
+            QMouseEvent e(type, local, window()->mapToGlobal(local), button, buttons, Qt::NoModifier);
+            QApplication::sendEvent(window(), &e);
+        };
+        send(QEvent::MouseButtonPress, pressAt, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, pressAt + QPoint(70, 40), Qt::NoButton, Qt::LeftButton);
+        QCOMPARE(window()->geometry(), start); // only the outline follows
+        send(QEvent::MouseButtonRelease, pressAt + QPoint(70, 40), Qt::LeftButton, Qt::NoButton);
+        QVERIFY(waitUntil([&] { return window()->geometry() == start.translated(moveBy); }, 2000));
     }
 
     void minimiseButton() {

@@ -4,8 +4,10 @@
 #include <QDir>
 #include <QtTest>
 
+#include "cglobaldatafunpro.h"
 #include "loading.h"
 #include "loadingwidget.h"
+#include "presetpacknum.h"
 #include "tst_editor/xdisplay.h"
 #include "windowfixture.h"
 

@@ -164,7 +164,9 @@ void AppFirmware::seedPowerOn() {
     m_current = 0;
     m_module = 0;
     m_system.bytes = {10, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 50, 50, 0, 0};
-    m_system.words = {40, 32, 740, 32, 3940, 32, 0, 0};
+    // Global EQ steps inside the MENU page's knob ranges (MID FREQ has 700 steps): 120 Hz, 0 dB, 740 Hz,
+    // 0 dB, 4940 Hz, 0 dB, both cuts off.
+    m_system.words = {40, 32, 440, 32, 3940, 32, 0, 0};
     m_globalTempo = 120;
     m_ir.assign(IrSlots, std::string());
     m_nr.assign(NrSlots, std::string());

@@ -95,7 +95,8 @@ void MainWindow::slotGetGlobalData() {
                 return;
             const bool written = WriteDataSegment(backupFilePath);
             m_loadingWidget->hide();
-            showPrompt(this, written ? tr("The backup was successful") : tr("Backup failed,Please try again."));
+            showPrompt(this,
+                       written ? tr("The backup was successful") : tr("Backup failed,Please try again."));
         },
         Qt::DirectConnection);
     if (!globalStep.getGlobalData(30)) {
@@ -170,9 +171,9 @@ void MainWindow::recallEnded(bool complete) {
 void MainWindow::resetClicked(int id) {
     Q_UNUSED(id);
     shadow_use(1);
-    const int answer =
-        MyMessageBox::showMessageBox(tr("RESET"), tr("Do you really want to reset the database?\nDevice needs to be restare!"),
-                                     this, MyMessageBox::YesNo);
+    const int answer = MyMessageBox::showMessageBox(
+        tr("RESET"), tr("Do you really want to reset the database?\nDevice needs to be restare!"), this,
+        MyMessageBox::YesNo);
     m_cGlobalDataFunPro.SetCurrentDisplayUI(UI_MENU, 9);
     m_cGlobalDataFunPro.SetSysModulePara(SYS_RESET, uchar(answer == MyMessageBox::Yes ? 1 : 0));
     // Sent whatever the answer, so the unit always has the flag as just set.
@@ -183,6 +184,5 @@ void MainWindow::resetClicked(int id) {
 void MainWindow::slotSystemReport(int cmd) {
     if (cmd != CmdSystemSettings)
         return;
-    if (auto *menu = findChild<Menu *>())
-        menu->refreshSystemSetting();
+    m_menu->refreshSystemSetting();
 }

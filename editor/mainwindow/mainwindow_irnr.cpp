@@ -46,11 +46,13 @@ void MainWindow::importIrOrNr() {
 
     const bool ir = module == MODULE_CAB;
     // The name as the unit will store it, so the label and the unit's next names report agree.
-    const QString name = IrNrPayload::slotName(path, ir ? IrNrPayload::IrNameChars : IrNrPayload::NrNameChars);
+    const QString name =
+        IrNrPayload::slotName(path, ir ? IrNrPayload::IrNameChars : IrNrPayload::NrNameChars);
     static const QRegularExpression printable("^[ -~]+$");
     if (!printable.match(name).hasMatch()) {
         shadow_use(1);
-        MyMessageBox::showMessageBox(tr("Error"), tr("File name can ont only contain:\n          special characters"),
+        MyMessageBox::showMessageBox(tr("Error"),
+                                     tr("File name can ont only contain:\n          special characters"),
                                      this, MyMessageBox::NoButton);
         shadow_use(0);
         return;
@@ -85,8 +87,9 @@ void MainWindow::deleteIrOrNr() {
     const int module = m_openModule;
     const bool ir = module == MODULE_CAB;
     XmlAnalysis *catalogue = Singleton<XmlAnalysis>::getInstance();
-    const QString question = QString("%1 %2").arg(ir ? tr("Delete the IR:") : tr("Delete the NR:"),
-                                                  catalogue->getModuleTypeName(ir ? MODULE_CAB : MODULE_AMP, t));
+    const QString question =
+        QString("%1 %2").arg(ir ? tr("Delete the IR:") : tr("Delete the NR:"),
+                             catalogue->getModuleTypeName(ir ? MODULE_CAB : MODULE_AMP, t));
     shadow_use(1);
     const int answer = MyMessageBox::showMessageBox(tr("Info"), question, this, MyMessageBox::YesNo);
     shadow_use(0);
@@ -103,7 +106,8 @@ void MainWindow::deleteIrOrNr() {
         moduleTypeNameListInit(module);
     } else {
         shadow_use(1);
-        MyMessageBox::showMessageBox(tr("Delete"), module == MODULE_AMP ? tr("NR Delete failed!") : tr("IR Delete failed!"),
+        MyMessageBox::showMessageBox(tr("Delete"),
+                                     module == MODULE_AMP ? tr("NR Delete failed!") : tr("IR Delete failed!"),
                                      this, MyMessageBox::NoButton);
         shadow_use(0);
     }

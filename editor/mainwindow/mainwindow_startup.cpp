@@ -17,6 +17,7 @@
 #include "config.h"
 #include "devicecmd.h"
 #include "loadingwidget.h"
+#include "menu.h"
 #include "mymessagebox.h"
 #include "singleton.h"
 #include "sqqueue.h"
@@ -146,14 +147,21 @@ void MainWindow::signalsInit() {
     connect(m_receive, &usbReceiveThread::SendDataToUi, this, &MainWindow::readData);
     m_receive->RequestDeviceSystemData();
     m_receive->RequestAllPresetData();
-    // Call point: sig_getGlobalData() connected to slotGetGlobalData().
+
+    // Backup: the global-data step runs at once, inside the IR step that asks for it.
+    connect(this, &MainWindow::sig_getGlobalData, this, &MainWindow::slotGetGlobalData);
+    connect(m_receive, &usbReceiveThread::SendDataToUi, this, &MainWindow::slotSystemReport);
 }
 
 void MainWindow::popupInit() {
     // Call point: the page connections: Exp::expValueChanged -> expValueChanged (direct),
     // flushExp -> Exp::flushList, clearExpData -> Exp::clearData, CCtrlDlg::valueChanged ->
-    // ctrltapValueChanged, Menu::valueChanged -> sysValueChanged, Menu::backupClicked ->
-    // backupClicked, Menu::resetClicked -> resetClicked.
+    // ctrltapValueChanged.
+
+    // The MENU page.
+    connect(m_menu, &Menu::valueChanged, this, &MainWindow::sysValueChanged);
+    connect(m_menu, &Menu::backupClicked, this, &MainWindow::backupClicked);
+    connect(m_menu, &Menu::resetClicked, this, &MainWindow::resetClicked);
 }
 
 void MainWindow::stopWorkers() {

@@ -31,6 +31,9 @@ public:
     int &openModule() const { return w->m_openModule; }
     void buttonClick(int id) const { w->buttonClick(id); }
 
+    // IR and NR import window, backup window.
+    bool transferRunning() const { return w->transferRunning(); }
+
 private:
     MainWindow *w;
 };

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QStringList>
@@ -44,6 +45,12 @@ private:
                 dialog->selectFile(path);
                 QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
             }
+            return;
+        }
+        // The file dialog's own question about replacing a file: yes.
+        if (auto *question = qobject_cast<QMessageBox *>(modal)) {
+            if (QAbstractButton *yes = question->button(QMessageBox::Yes))
+                QTimer::singleShot(0, yes, &QAbstractButton::click);
             return;
         }
         if (auto *box = qobject_cast<MyMessageBox *>(modal)) {

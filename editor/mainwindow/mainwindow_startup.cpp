@@ -145,12 +145,13 @@ void MainWindow::dataInit() {
 void MainWindow::signalsInit() {
     // The report receiver is connected before the first request leaves, so no answer is missed.
     connect(m_receive, &usbReceiveThread::SendDataToUi, this, &MainWindow::readData);
+    // The MENU page and the backup: the system report reloads the page (connected before the
+    // requests, like the receiver above); the global-data step runs at once, inside the IR step.
+    connect(m_receive, &usbReceiveThread::SendDataToUi, this, &MainWindow::slotSystemReport);
+    connect(this, &MainWindow::sig_getGlobalData, this, &MainWindow::slotGetGlobalData);
+
     m_receive->RequestDeviceSystemData();
     m_receive->RequestAllPresetData();
-
-    // Backup: the global-data step runs at once, inside the IR step that asks for it.
-    connect(this, &MainWindow::sig_getGlobalData, this, &MainWindow::slotGetGlobalData);
-    connect(m_receive, &usbReceiveThread::SendDataToUi, this, &MainWindow::slotSystemReport);
 }
 
 void MainWindow::popupInit() {

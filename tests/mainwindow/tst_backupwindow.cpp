@@ -79,6 +79,7 @@ private slots:
         const QString path = m_dir.filePath("unit.gx");
         writeFile(path, QByteArray(3000000, 'x'));
         ModalDriver driver;
+        driver.shots = QString(TEST_BUILD_DIR) + "/screenshots/messages";
         driver.files << path;
         m_fx->window->backupClicked(0);
         QCOMPARE(seen(driver), (Boxes{{"Prompt", "The backup was successful"}}));
@@ -115,6 +116,7 @@ private slots:
         quiet.noReply = true;
         m_fx->unit->setFaults(quiet);
         ModalDriver driver;
+        driver.shots = QString(TEST_BUILD_DIR) + "/screenshots/messages";
         driver.files << path;
         m_fx->window->backupClicked(0);
         QCOMPARE(seen(driver), (Boxes{{"Prompt", "Backup failed,Please try again."}}));
@@ -149,6 +151,7 @@ private slots:
         const QByteArray before = globalDataToBytes();
         m_fx->unit->clearLog();
         ModalDriver driver;
+        driver.shots = QString(TEST_BUILD_DIR) + "/screenshots/messages";
         driver.files << path;
         m_fx->window->backupClicked(1);
         QCOMPARE(seen(driver), (Boxes{{"Prompt", "Open error"}}));
@@ -173,6 +176,7 @@ private slots:
         start(std::make_shared<vu::AppFirmware>());
         m_fx->unit->clearLog();
         ModalDriver driver;
+        driver.shots = QString(TEST_BUILD_DIR) + "/screenshots/messages";
         driver.answers << answer;
         m_fx->window->resetClicked(0);
         QCOMPARE(

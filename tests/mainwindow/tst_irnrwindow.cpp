@@ -99,6 +99,7 @@ private slots:
         openCab(type);
         const QString before = typeName(type);
         ModalDriver driver;
+        driver.shots = QString(TEST_BUILD_DIR) + "/screenshots/messages";
         driver.files << wavFile(file);
         m_fx->window->importIrOrNr();
         QTRY_COMPARE(seen(driver), boxes);
@@ -120,6 +121,7 @@ private slots:
         openCab(31);
         const QString before = typeName(31);
         ModalDriver driver;
+        driver.shots = QString(TEST_BUILD_DIR) + "/screenshots/messages";
         driver.files << wavFile("Quiet.wav") << wavFile("Second.wav");
         QTimer::singleShot(300, m_fx->window.get(), [this]() {
             QVERIFY(m_fx->probe().transferRunning());
@@ -147,6 +149,7 @@ private slots:
         Singleton<XmlAnalysis>::getInstance()->setModuleTypeName(MODULE_CAB, 40, "41: Old Cab");
         openCab(40);
         ModalDriver driver;
+        driver.shots = QString(TEST_BUILD_DIR) + "/screenshots/messages";
         driver.answers << answer;
         m_fx->window->deleteIrOrNr();
         QCOMPARE(seen(driver), (Boxes{{"Info", "Delete the IR: 41: Old Cab"}}));

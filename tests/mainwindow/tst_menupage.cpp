@@ -48,7 +48,8 @@ private slots:
         Menu *page = m_fx->probe().menu();
         QVERIFY(!page->isVisible());
         QTRY_VERIFY(buttonIn(page, "outputModeWidget", "THRU")->isChecked());
-        auto *lowFreq = page->findChild<QWidget *>("globaleqWidget")->findChildren<CircleSliderWithSpinBox *>().at(0);
+        auto *lowFreq =
+            page->findChild<QWidget *>("globaleqWidget")->findChildren<CircleSliderWithSpinBox *>().at(0);
         QCOMPARE(lowFreq->findChild<QLineEdit *>("paraLineEdit")->text(), QString("180 Hz"));
     }
 
@@ -70,12 +71,20 @@ private slots:
         Menu *page = m_fx->probe().menu();
         m_fx->unit->clearLog();
         if (control == "THRU")
-            page->findChild<QWidget *>("outputModeWidget")->findChildren<QPushButton *>("thruButton").at(1)->click();
+            page->findChild<QWidget *>("outputModeWidget")
+                ->findChildren<QPushButton *>("thruButton")
+                .at(1)
+                ->click();
         else if (control == "addButton")
-            page->findChildren<QWidget *>("valueWidget").at(0)->findChild<QPushButton *>("addButton")->click();
+            page->findChildren<QWidget *>("valueWidget")
+                .at(0)
+                ->findChild<QPushButton *>("addButton")
+                ->click();
         else
-            page->findChild<QWidget *>("globaleqWidget")->findChildren<CircleSliderWithSpinBox *>().at(2)->setValue(
-                value);
+            page->findChild<QWidget *>("globaleqWidget")
+                ->findChildren<CircleSliderWithSpinBox *>()
+                .at(2)
+                ->setValue(value);
         QVERIFY(m_fx->waitSent(CmdSystemSettings, 1));
         QCOMPARE(int(m_fx->sent(CmdSystemSettings).back()[size_t(at)]), value);
         QVERIFY(m_fx->waitSent(CmdDisplayPage, 1));

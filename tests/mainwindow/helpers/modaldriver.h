@@ -3,11 +3,13 @@
 // cancels), question boxes the next queued answer; every message box is recorded, title and text.
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTimer>
 
@@ -24,6 +26,7 @@ public:
     QStringList answers; // button texts for boxes with buttons, in order
     QList<Box> boxes;    // every message box seen
     int dialogs = 0;     // file dialogs seen
+    QString shots;       // when set, each message box is saved there as <shots>/<text>.png, for a look
 
     ModalDriver() {
         connect(&m_poll, &QTimer::timeout, this, &ModalDriver::look);
@@ -59,6 +62,12 @@ private:
                 return l ? l->text() : QString();
             };
             boxes.append({label("messageBoxTitleLabel"), label("messageBoxInfoLabel")});
+            if (!shots.isEmpty()) {
+                QDir().mkpath(shots);
+                QString name = boxes.last().text.simplified();
+                name.replace(QRegularExpression("[^A-Za-z0-9]+"), "-");
+                box->grab().save(QDir(shots).filePath(name.left(40) + ".png"));
+            }
             const QList<QPushButton *> buttons = box->findChildren<QPushButton *>("messageBoxButton");
             if (buttons.isEmpty())
                 return; // closes itself

@@ -19,13 +19,6 @@ Q_DECLARE_METATYPE(Boxes)
 
 namespace {
 
-Boxes seen(const ModalDriver &driver) {
-    Boxes out;
-    for (const ModalDriver::Box &b : driver.boxes)
-        out << qMakePair(b.title, b.text);
-    return out;
-}
-
 QByteArray readAll(const QString &path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -82,7 +75,7 @@ private slots:
         driver.shots = QString(TEST_BUILD_DIR) + "/screenshots/messages";
         driver.files << path;
         m_fx->window->backupClicked(0);
-        QCOMPARE(seen(driver), (Boxes{{"Prompt", "The backup was successful"}}));
+        QCOMPARE(driver.seen(), (Boxes{{"Prompt", "The backup was successful"}}));
         QVERIFY(!m_fx->probe().loadingWidget()->isVisible());
 
         const QByteArray file = readAll(path);
@@ -119,7 +112,7 @@ private slots:
         driver.shots = QString(TEST_BUILD_DIR) + "/screenshots/messages";
         driver.files << path;
         m_fx->window->backupClicked(0);
-        QCOMPARE(seen(driver), (Boxes{{"Prompt", "Backup failed,Please try again."}}));
+        QCOMPARE(driver.seen(), (Boxes{{"Prompt", "Backup failed,Please try again."}}));
         QVERIFY(!m_fx->probe().loadingWidget()->isVisible());
         QCOMPARE(readAll(path), earlier);
         QVERIFY(!m_fx->probe().transferRunning());
@@ -154,7 +147,7 @@ private slots:
         driver.shots = QString(TEST_BUILD_DIR) + "/screenshots/messages";
         driver.files << path;
         m_fx->window->backupClicked(1);
-        QCOMPARE(seen(driver), (Boxes{{"Prompt", "Open error"}}));
+        QCOMPARE(driver.seen(), (Boxes{{"Prompt", "Open error"}}));
         QTest::qWait(100);
         QVERIFY(m_fx->sent(CmdPresetUpload).empty());
         QVERIFY(!m_fx->probe().backupWorker().isRunning());
@@ -180,7 +173,7 @@ private slots:
         driver.answers << answer;
         m_fx->window->resetClicked(0);
         QCOMPARE(
-            seen(driver),
+            driver.seen(),
             (Boxes{{"RESET", "Do you really want to reset the database?\nDevice needs to be restare!"}}));
         QVERIFY(m_fx->waitSent(CmdSystemSettings, 1));
         QCOMPARE(int(m_fx->sent(CmdSystemSettings).back()[SYS_RESET]), flag);

@@ -17,13 +17,6 @@ Q_DECLARE_METATYPE(Boxes)
 
 namespace {
 
-Boxes seen(const ModalDriver &driver) {
-    Boxes out;
-    for (const ModalDriver::Box &b : driver.boxes)
-        out << qMakePair(b.title, b.text);
-    return out;
-}
-
 QString typeName(int t) {
     return Singleton<XmlAnalysis>::getInstance()->getModuleTypeName(MODULE_CAB, t);
 }
@@ -102,7 +95,7 @@ private slots:
         driver.shots = QString(TEST_BUILD_DIR) + "/screenshots/messages";
         driver.files << wavFile(file);
         m_fx->window->importIrOrNr();
-        QTRY_COMPARE(seen(driver), boxes);
+        QTRY_COMPARE(driver.seen(), boxes);
         if (label.isEmpty()) {
             QCOMPARE(typeName(type), before);
             QVERIFY(m_fx->sent(CmdIrUpload).empty());
@@ -128,7 +121,7 @@ private slots:
             m_fx->window->getNeedImportWidget()->findChild<QPushButton *>("importButton")->click();
         });
         m_fx->window->importIrOrNr();
-        QCOMPARE(seen(driver), (Boxes{{"Import", "IR import failed !"}}));
+        QCOMPARE(driver.seen(), (Boxes{{"Import", "IR import failed !"}}));
         QCOMPARE(driver.dialogs, 1);
         QCOMPARE(m_fx->sent(CmdIrUpload).size(), size_t(2)); // packet 1, and packet 2 that got no answer
         QCOMPARE(typeName(31), before);
@@ -152,7 +145,7 @@ private slots:
         driver.shots = QString(TEST_BUILD_DIR) + "/screenshots/messages";
         driver.answers << answer;
         m_fx->window->deleteIrOrNr();
-        QCOMPARE(seen(driver), (Boxes{{"Info", "Delete the IR: 41: Old Cab"}}));
+        QCOMPARE(driver.seen(), (Boxes{{"Info", "Delete the IR: 41: Old Cab"}}));
         if (!deleted) {
             QTest::qWait(50);
             QVERIFY(m_fx->sent(CmdIrUpload).empty());

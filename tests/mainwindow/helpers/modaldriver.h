@@ -28,6 +28,14 @@ public:
     int dialogs = 0;     // file dialogs seen
     QString shots;       // when set, each message box is saved there as <shots>/<text>.png, for a look
 
+    // The boxes seen, as (title, text) pairs.
+    QList<QPair<QString, QString>> seen() const {
+        QList<QPair<QString, QString>> out;
+        for (const Box &b : boxes)
+            out << qMakePair(b.title, b.text);
+        return out;
+    }
+
     ModalDriver() {
         connect(&m_poll, &QTimer::timeout, this, &ModalDriver::look);
         m_poll.start(10);

@@ -37,9 +37,10 @@ CtrlGroupDef storedGroup(int g) {
     return GlobalData.CurPreset.Ctrl[g];
 }
 
-QWidget *row(QWidget *parent, const QList<QWidget *> &left, QWidget *right, int gap) {
-    auto *w = new QWidget(parent);
-    auto *layout = new QHBoxLayout(w);
+// A row of a group, laid out in the group widget itself so the group's radios share one parent
+// and exclude each other.
+QHBoxLayout *row(const QList<QWidget *> &left, QWidget *right, int gap) {
+    auto *layout = new QHBoxLayout;
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addSpacing(15);
@@ -51,7 +52,7 @@ QWidget *row(QWidget *parent, const QList<QWidget *> &left, QWidget *right, int 
         layout->addSpacing(gap);
     layout->addWidget(right, 0, Qt::AlignVCenter);
     layout->addSpacing(15);
-    return w;
+    return layout;
 }
 
 QRadioButton *radio(const QString &text, QWidget *parent) {
@@ -166,15 +167,14 @@ QWidget *CCtrlDlg::groupInit(int g) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto *titleRow = new QWidget(w);
-    auto *titleLayout = new QHBoxLayout(titleRow);
-    titleLayout->setContentsMargins(0, 0, 0, 0);
-    titleLayout->setSpacing(0);
-    titleLayout->addSpacing(15);
-    auto *title = new QLabel(QString(QChar('A' + g)), titleRow);
+    auto *titleRow = new QHBoxLayout;
+    titleRow->setContentsMargins(0, 0, 0, 0);
+    titleRow->setSpacing(0);
+    titleRow->addSpacing(15);
+    auto *title = new QLabel(QString(QChar('A' + g)), w);
     title->setObjectName("titleABC");
-    titleLayout->addWidget(title);
-    titleLayout->addStretch();
+    titleRow->addWidget(title);
+    titleRow->addStretch();
 
     group.stompRadio = radio(tr("STOMP BOX"), w);
     group.stompBox = listInit({tr("OFF"), tr("DYN"), tr("WAH"), tr("DS"), tr("AMP"), tr("CAB"), tr("FX LOOP"),
@@ -201,13 +201,13 @@ QWidget *CCtrlDlg::groupInit(int g) {
 
     const bool a = g == 0;
     layout->addSpacing(12);
-    layout->addWidget(titleRow);
+    layout->addLayout(titleRow);
     layout->addSpacing(17);
-    layout->addWidget(row(w, {group.stompRadio}, group.stompBox, -1));
+    layout->addLayout(row({group.stompRadio}, group.stompBox, -1));
     layout->addSpacing(a ? 10 : 12);
-    layout->addWidget(row(w, {group.tapRadio, group.tapButton}, group.bmpEdit, 26));
+    layout->addLayout(row({group.tapRadio, group.tapButton}, group.bmpEdit, 26));
     layout->addSpacing(a ? 14 : 12);
-    layout->addWidget(row(w, {group.ampRadio}, group.ampBox, -1));
+    layout->addLayout(row({group.ampRadio}, group.ampBox, -1));
     layout->addSpacing(19);
 
     connect(group.tapButton, &QPushButton::clicked, this, [this, g]() { tapClicked(g); });

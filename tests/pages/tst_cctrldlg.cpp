@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "cctrldlg.h"
+#include "commonhelper.h"
 #include "globaldata.h"
 #include "mycombobox.h"
 
@@ -252,6 +253,17 @@ private slots:
         QVERIFY(a.tapButton->isChecked());
         QCOMPARE(GlobalData.CurPreset.Tempo, storedPresetTempo);
         QCOMPARE(page.getStompTapAmpStatusGroupA(), checkedRadio);
+    }
+
+    // The window centres the dialog by its size: under the shipped sheets its rows fit the
+    // 940 x 262 it is given.
+    void keepsItsSize() {
+        CommonHelper::loadQss({":/qss/qss/ctrldlg.qss"});
+        CCtrlDlg page;
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QCOMPARE(page.size(), QSize(940, 262));
+        qApp->setStyleSheet(QString());
     }
 
     void keysAndClose() {

@@ -456,7 +456,11 @@ void Exp::setExpValue(int pedal, int module, int index, Bound bound, int value) 
     Assignment a;
     {
         QMutexLocker lock(&g_globalDataLock);
-        expWord(pedal, module, bound == Min ? WordMin : WordMax, index) = ushort(value);
+        ushort &word = expWord(pedal, module, bound == Min ? WordMin : WordMax, index);
+        // Setting up a parameter's dials moves them to the stored words: nothing new to send.
+        if (word == ushort(value))
+            return;
+        word = ushort(value);
         a = storedAssignment(pedal, module, index);
     }
     if (m_send)

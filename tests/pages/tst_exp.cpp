@@ -260,7 +260,6 @@ private slots:
     // A switch clicked on a row that is not current selects the row first (its old assignment),
     // then reports the new mark; with the panes flushed twice nothing reports twice.
     void switchAssigns() {
-        storeExp(2, MODULE_CAB, 1, 40, 10, 0); // LOW CUT, current at first: the dials stay put
         storeExp(2, MODULE_CAB, 3, 40, 10, 0);
         Exp page;
         page.flushList(MODULE_CAB);
@@ -277,9 +276,10 @@ private slots:
         QVERIFY(pane.dial[0]->styleSheet().contains("exp_range_btn_bg.png"));
     }
 
-    // Choosing a module rebuilds its list and reports the first shown parameter, once per change.
+    // Choosing a module rebuilds its list and reports the first shown parameter once: its dials
+    // moving to the stored words send nothing of their own.
     void moduleChoice() {
-        storeExp(1, MODULE_EQ, 0, 7, 0, 1);
+        storeExp(1, MODULE_EQ, 0, 7, 3, 1);
         Exp page;
         page.flushList(MODULE_CAB);
         page.flushList(MODULE_CAB);
@@ -287,8 +287,8 @@ private slots:
         QSignalSpy spy(&page, &Exp::expValueChanged);
         pane.modules->setCurrentRow(MODULE_EQ);
         QCOMPARE(pane.params->item(0)->data(Qt::UserRole).toInt(), 0);
-        // The maximum dial moving to 7, then the parameter itself.
-        QCOMPARE(assignments(spy), QList<Assignment>({{0, 8, 0, 7, 0, 1}, {0, 8, 0, 7, 0, 1}}));
+        QCOMPARE(pane.dial[1]->value(), 7);
+        QCOMPARE(assignments(spy), QList<Assignment>{Assignment({0, 8, 0, 7, 3, 1})});
         QCOMPARE(paneOf(page, 1).modules->currentRow(), int(MODULE_CAB));
     }
 

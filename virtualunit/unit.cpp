@@ -54,11 +54,11 @@ bool Unit::attached() const {
 }
 
 void Unit::sendFrame(uint8_t cmd, const Bytes &payload) {
-    d->queueFrame(makeFrame(cmd, payload));
+    d->queueFrame(makeFrame(cmd, payload), true);
 }
 
 void Unit::sendFrameBytes(const Bytes &frame) {
-    d->queueFrame(frame);
+    d->queueFrame(frame, frame.size() >= 6 && crcMatches(frame, frame.size()));
 }
 
 void Unit::sendRawReport(const Bytes &report) {
@@ -136,7 +136,8 @@ void Unit::setPaced(bool paced) {
 Unit::State::WriteVerdict Unit::State::nextWrite(const uint8_t *data, size_t n) {
     std::lock_guard<std::mutex> lock(m);
     const int index = writes++;
-    raws.emplace_back(data, data + n);
+    if (!Bus::instance().tracing())
+        raws.emplace_back(data, data + n);
     if (!isAttached)
         return WriteVerdict::Error;
     if (faults.writeErrorAfter >= 0 && index >= faults.writeErrorAfter)
@@ -173,9 +174,12 @@ void Unit::State::paceWrite(size_t bytes) {
 
 void Unit::State::logFrame(bool fromHost, bool crcOk, const Bytes &bytes, bool longLength, bool raw) {
     LoggedFrame f{fromHost, crcOk, bytes, Clock::now(), longLength, raw};
-    Bus::instance().trace(f);
+    // With a trace file the file is the log: the preloaded unit lives inside the program it serves, and
+    // a copy of every frame in memory would be counted as the program's.
+    const bool traced = Bus::instance().trace(f);
     std::lock_guard<std::mutex> lock(m);
-    frames.push_back(std::move(f));
+    if (!traced)
+        frames.push_back(std::move(f));
     cv.notify_all();
 }
 
@@ -265,7 +269,7 @@ void Unit::State::queue(Bytes report) {
     cv.notify_all();
 }
 
-void Unit::State::queueFrame(const Bytes &frame) {
+void Unit::State::queueFrame(const Bytes &frame, bool crcOk) {
     size_t chunk;
     {
         std::lock_guard<std::mutex> lock(m);
@@ -273,7 +277,7 @@ void Unit::State::queueFrame(const Bytes &frame) {
         if (faults.splitReportsAt >= 1)
             chunk = std::min(chunk, size_t(faults.splitReportsAt));
     }
-    logFrame(false, frame.size() >= 6 && crcMatches(frame, frame.size()), frame, false, false);
+    logFrame(false, crcOk, frame, false, false);
     for (size_t at = 0; at < frame.size(); at += chunk) {
         const size_t n = std::min(chunk, frame.size() - at);
         // HID: fixed 64-byte report, byte 0 the count; bulk: a leading 0 and the bytes, unpadded.

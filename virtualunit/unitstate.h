@@ -35,7 +35,9 @@ struct Unit::State {
 
     // Unit -> host.
     void queue(Bytes report);
-    void queueFrame(const Bytes &frame);
+    // crcOk: what the log records; the caller knows it (a frame made here is good), so it is not computed
+    // twice.
+    void queueFrame(const Bytes &frame, bool crcOk);
     // Waits for the next report; timeoutMs < 0 waits without limit.
     ReadResult read(Bytes &out, int timeoutMs);
 

@@ -269,6 +269,9 @@ private slots:
         hid_device *dev = hid_open(0x0483, 0x5706, nullptr);
         writeHid(dev, vu::makeFrame(0x00, {0}));
         hid_close(dev);
+        // The file is the log: nothing is kept in memory besides it.
+        QVERIFY(unit->log().empty());
+        QVERIFY(unit->rawWrites().empty());
         vu::setTraceFile("");
         std::ifstream in(path);
         std::string host, reply;

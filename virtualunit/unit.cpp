@@ -25,10 +25,6 @@ bool crcMatches(const Bytes &b, size_t total) {
     return b[total - 2] == uint8_t(crc >> 8) && b[total - 1] == uint8_t(crc & 0xFF);
 }
 
-std::chrono::milliseconds pacedDuration(size_t bytes) {
-    return std::chrono::milliseconds(std::max<size_t>(1, (bytes + HidReportSize - 1) / HidReportSize));
-}
-
 } // namespace
 
 Unit::Unit(const Identity &id) : d(new State(id)) {}
@@ -160,16 +156,25 @@ int Unit::State::nextBulkOutLimit() {
     return -1;
 }
 
-void Unit::State::paceWrite(size_t bytes) {
+Unit::State::PacedWrite Unit::State::paceWrite(size_t bytes) {
     Clock::time_point until;
     {
         std::lock_guard<std::mutex> lock(m);
         if (!paced)
-            return;
-        until = std::max(Clock::now(), nextWriteSlot) + pacedDuration(bytes);
-        nextWriteSlot = until;
+            return PacedWrite(nullptr, {});
+        until = wire.write(Clock::now(), bytes);
     }
     std::this_thread::sleep_until(until);
+    std::lock_guard<std::mutex> lock(m);
+    wire.unitTakes(until);
+    return PacedWrite(this, until);
+}
+
+Unit::State::PacedWrite::~PacedWrite() {
+    if (!m_s)
+        return;
+    std::lock_guard<std::mutex> lock(m_s->m);
+    m_s->wire.handedBack(m_due, Clock::now());
 }
 
 void Unit::State::logFrame(bool fromHost, bool crcOk, const Bytes &bytes, bool longLength, bool raw) {
@@ -260,11 +265,9 @@ void Unit::State::takeHostBytes(Unit &unit, const uint8_t *data, size_t n) {
 
 void Unit::State::queue(Bytes report) {
     std::lock_guard<std::mutex> lock(m);
-    Clock::time_point ready = Clock::now() + std::chrono::milliseconds(std::max(0, faults.replyDelayMs));
-    if (paced) {
-        ready = std::max(ready, lastReplySlot + pacedDuration(report.size()));
-        lastReplySlot = ready;
-    }
+    const std::chrono::milliseconds delay(std::max(0, faults.replyDelayMs));
+    const Clock::time_point now = Clock::now();
+    const Clock::time_point ready = paced ? wire.reply(now, delay, report.size()) : now + delay;
     inbound.push_back({std::move(report), ready});
     cv.notify_all();
 }
@@ -294,11 +297,14 @@ Unit::State::ReadResult Unit::State::read(Bytes &out, int timeoutMs) {
     std::unique_lock<std::mutex> lock(m);
     const bool forever = timeoutMs < 0;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
+    bool waited = false;
     for (;;) {
         if (!isAttached)
             return ReadResult::Gone;
         const Clock::time_point now = Clock::now();
         if (!inbound.empty() && inbound.front().ready <= now) {
+            if (paced)
+                wire.handedBack(waited ? inbound.front().ready : now, now);
             out = std::move(inbound.front().data);
             inbound.pop_front();
             return ReadResult::Data;
@@ -312,6 +318,7 @@ Unit::State::ReadResult Unit::State::read(Bytes &out, int timeoutMs) {
             cv.wait(lock);
         else
             cv.wait_until(lock, wake);
+        waited = true;
     }
 }
 

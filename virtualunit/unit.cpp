@@ -185,7 +185,8 @@ void Unit::State::logFrame(bool fromHost, bool crcOk, const Bytes &bytes, bool l
     std::lock_guard<std::mutex> lock(m);
     if (!traced)
         frames.push_back(std::move(f));
-    cv.notify_all();
+    if (fromHost)
+        cv.notify_all(); // waitReceived; a reader is woken when reports are queued
 }
 
 void Unit::State::event(const std::string &e) {
@@ -264,11 +265,19 @@ void Unit::State::takeHostBytes(Unit &unit, const uint8_t *data, size_t n) {
 }
 
 void Unit::State::queue(Bytes report) {
+    std::vector<Bytes> one;
+    one.push_back(std::move(report));
+    queue(std::move(one));
+}
+
+void Unit::State::queue(std::vector<Bytes> reports) {
     std::lock_guard<std::mutex> lock(m);
     const std::chrono::milliseconds delay(std::max(0, faults.replyDelayMs));
     const Clock::time_point now = Clock::now();
-    const Clock::time_point ready = paced ? wire.reply(now, delay, report.size()) : now + delay;
-    inbound.push_back({std::move(report), ready});
+    for (Bytes &report : reports) {
+        const Clock::time_point ready = paced ? wire.reply(now, delay, report.size()) : now + delay;
+        inbound.push_back({std::move(report), ready});
+    }
     cv.notify_all();
 }
 
@@ -281,6 +290,9 @@ void Unit::State::queueFrame(const Bytes &frame, bool crcOk) {
             chunk = std::min(chunk, size_t(faults.splitReportsAt));
     }
     logFrame(false, crcOk, frame, false, false);
+    // All reports of the frame are queued at once: one wake-up of a waiting reader per frame, not per report.
+    std::vector<Bytes> reports;
+    reports.reserve((frame.size() + chunk - 1) / chunk);
     for (size_t at = 0; at < frame.size(); at += chunk) {
         const size_t n = std::min(chunk, frame.size() - at);
         // HID: fixed 64-byte report, byte 0 the count; bulk: a leading 0 and the bytes, unpadded.
@@ -289,8 +301,9 @@ void Unit::State::queueFrame(const Bytes &frame, bool crcOk) {
         if (hid)
             report[0] = uint8_t(n);
         std::copy(frame.begin() + long(at), frame.begin() + long(at + n), report.begin() + 1);
-        queue(std::move(report));
+        reports.push_back(std::move(report));
     }
+    queue(std::move(reports));
 }
 
 Unit::State::ReadResult Unit::State::read(Bytes &out, int timeoutMs) {

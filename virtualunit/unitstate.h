@@ -36,6 +36,7 @@ struct Unit::State {
 
     // Unit -> host.
     void queue(Bytes report);
+    void queue(std::vector<Bytes> reports); // in order, under one lock
     // crcOk: what the log records; the caller knows it (a frame made here is good), so it is not computed
     // twice.
     void queueFrame(const Bytes &frame, bool crcOk);

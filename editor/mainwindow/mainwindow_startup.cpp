@@ -12,10 +12,12 @@
 #include <cstdlib>
 
 #include "backupfile.h"
+#include "cctrldlg.h"
 #include "cglobaldatafunpro.h"
 #include "commonhelper.h"
 #include "config.h"
 #include "devicecmd.h"
+#include "exp.h"
 #include "loadingwidget.h"
 #include "menu.h"
 #include "mymessagebox.h"
@@ -155,9 +157,12 @@ void MainWindow::signalsInit() {
 }
 
 void MainWindow::popupInit() {
-    // Call point: the page connections: Exp::expValueChanged -> expValueChanged (direct),
-    // flushExp -> Exp::flushList, clearExpData -> Exp::clearData, CCtrlDlg::valueChanged ->
-    // ctrltapValueChanged.
+    // The EXP and CTRL pages. Unique, so a page connection made again never doubles a send.
+    connect(m_exp, &Exp::expValueChanged, this, &MainWindow::expValueChanged,
+            Qt::ConnectionType(Qt::DirectConnection | Qt::UniqueConnection));
+    connect(this, &MainWindow::flushExp, m_exp, &Exp::flushList, Qt::UniqueConnection);
+    connect(this, &MainWindow::clearExpData, m_exp, &Exp::clearData, Qt::UniqueConnection);
+    connect(m_ctrlDlg, &CCtrlDlg::valueChanged, this, &MainWindow::ctrltapValueChanged, Qt::UniqueConnection);
 
     // The MENU page.
     connect(m_menu, &Menu::valueChanged, this, &MainWindow::sysValueChanged);

@@ -141,7 +141,6 @@ private slots:
         }
         const QString path = m_dir.filePath("refused.gx");
         writeFile(path, bytes);
-        const QByteArray before = globalDataToBytes();
         m_fx->unit->clearLog();
         ModalDriver driver;
         driver.shots = QString(TEST_BUILD_DIR) + "/screenshots/messages";
@@ -151,7 +150,11 @@ private slots:
         QTest::qWait(100);
         QVERIFY(m_fx->sent(CmdPresetUpload).empty());
         QVERIFY(!m_fx->probe().backupWorker().isRunning());
-        QCOMPARE(globalDataToBytes() == before, true);
+        // What only a loaded file could change (the start-up read may still be filling the rest).
+        QCOMPARE(int(GlobalData.IrBackupCount), 0);
+        QCOMPARE(
+            QByteArray(reinterpret_cast<const char *>(GlobalData.GlobalBlock), sizeof GlobalData.GlobalBlock),
+            QByteArray(sizeof GlobalData.GlobalBlock, '\0'));
         QVERIFY(!m_fx->probe().transferRunning());
     }
 

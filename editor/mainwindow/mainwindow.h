@@ -3,12 +3,12 @@
 #include <QFont>
 #include <QList>
 #include <QPair>
-#include <functional>
 #include <QString>
 #include <QStringList>
 #include <QThread>
 #include <QWidget>
 #include <atomic>
+#include <functional>
 
 #include "globaldata.h"
 #include "mylibusb.h"

@@ -54,9 +54,9 @@ void MainWindow::on_listWidget_customContextMenuRequested2(const QPoint &pos) {
 }
 
 void MainWindow::Add_single() {
-    const QString source = m_chooseAddFile
-                               ? m_chooseAddFile()
-                               : QFileDialog::getOpenFileName(this, tr("Open File"), QString(), tr("Files(*.tn)"));
+    const QString source =
+        m_chooseAddFile ? m_chooseAddFile()
+                        : QFileDialog::getOpenFileName(this, tr("Open File"), QString(), tr("Files(*.tn)"));
     if (source.isEmpty())
         return;
     const QString name = source.mid(source.lastIndexOf('/') + 1);

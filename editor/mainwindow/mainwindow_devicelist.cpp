@@ -97,12 +97,14 @@ bool MainWindow::List_switch() {
 
     shadow_use(1);
     const int answer = MyMessageBox::showMessageBox(
-        tr("Prompt"), tr("Current preset has been changed,do you want to save it?"), this, MyMessageBox::YesNo);
+        tr("Prompt"), tr("Current preset has been changed,do you want to save it?"), this,
+        MyMessageBox::YesNo);
     if (answer == MyMessageBox::Yes) {
         {
             QMutexLocker lock(&g_globalDataLock);
             storeName(GlobalData.Preset[old].Name, m_presetName->text());
-            std::memcpy(GlobalData.CurPreset.Name, GlobalData.Preset[old].Name, sizeof GlobalData.CurPreset.Name);
+            std::memcpy(GlobalData.CurPreset.Name, GlobalData.Preset[old].Name,
+                        sizeof GlobalData.CurPreset.Name);
             GlobalData.Preset[old] = GlobalData.CurPreset;
         }
         presetNameListInit();

@@ -19,13 +19,6 @@
 
 namespace {
 
-bool startupReadDone() {
-    for (int n = 0; n < 256; ++n)
-        if (presetPackNum[n] < 8)
-            return false;
-    return m_cGlobalDataFunPro.CurPresetPackets >= 8;
-}
-
 struct SeenBox {
     QString title;
     QString text;
@@ -170,6 +163,10 @@ private slots:
         const int old = editedSlot();
         QCOMPARE(old, 0);
         const KRPresetAppDataDef2 before = storedPreset(old);
+        {
+            QMutexLocker lock(&g_globalDataLock);
+            GlobalData.CurPreset.Volume = uchar(before.Volume + 1);
+        }
         g_parameter_change = 1;
         probe().presetName()->setText("Edited");
 
@@ -193,6 +190,9 @@ private slots:
             QCOMPARE(QByteArray(reinterpret_cast<const char *>(saves[0].data()) + 1, 6),
                      QByteArray("Edited"));
             QCOMPARE(storedName(old), QString("Edited"));
+            // Still so once the unit's echo of the save, which comes after the switch, is applied.
+            QVERIFY(waitUntil([&] { return editedSlot() == 3 && m_cGlobalDataFunPro.PendingSave == -1; }));
+            QCOMPARE(int(storedPreset(old).Volume), before.Volume + 1);
             QCOMPARE(m_fw->preset(old).name, std::string("Edited"));
             QCOMPARE(deviceList()->item(old)->text(), QString("01A Edited"));
         } else {

@@ -32,13 +32,6 @@ private:
         return QDir(dir).filePath(name + ".png");
     }
 
-    static bool startupReadDone() {
-        for (int n = 0; n < 256; ++n)
-            if (presetPackNum[n] < 8)
-                return false;
-        return m_cGlobalDataFunPro.CurPresetPackets >= 8;
-    }
-
 private slots:
     void initTestCase() {
         if (!m_x->isValid())

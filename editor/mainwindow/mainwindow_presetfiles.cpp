@@ -86,10 +86,10 @@ void MainWindow::Imoprt_preset(QList<int> rows, int slot) {
     const int current = m_deviceList->currentRow();
     presetNameListInit();
     m_deviceList->setCurrentRow(current);
-    qDebug() << "1111111:" << current << current << GlobalData.CurPresetNum2;
-    // The upload takes slot CurPresetNum2: the slot just written, never a row the list lacks.
     {
         QMutexLocker lock(&g_globalDataLock);
+        qDebug() << "1111111:" << current << current << GlobalData.CurPresetNum2;
+        // The upload takes slot CurPresetNum2: the slot just written, never a row the list lacks.
         GlobalData.CurPresetNum2 = ushort(slot);
     }
     startPresetUpload();

@@ -15,6 +15,7 @@
 #include "modalbox.h"
 #include "mylistwidget.h"
 #include "presetfile.h"
+#include "prompt.h"
 #include "windowfixture.h"
 
 namespace {
@@ -357,7 +358,8 @@ private slots:
         QVERIFY(m_fx->sent(CmdPresetSave).empty());
     }
 
-    // The menu names the copied slot; a right-click that asked the save question opens none.
+    // The menu names the copied slot and its Rename opens the rename box on the row, whose name goes to
+    // the unit; a right-click that asked the save question opens no menu.
     void contextMenu() {
         start();
         deviceList()->setCurrentRow(35);
@@ -369,19 +371,33 @@ private slots:
             auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
             if (!menu)
                 return;
+            poll->stop();
             for (QAction *a : menu->actions())
                 entries << a->text();
+            menu->actions().last()->trigger();
             menu->close();
-            poll->stop();
         });
         poll->start(10);
         deviceList()->setCurrentRow(36);
         deviceList()->scrollToItem(deviceList()->item(36));
-        window()->on_listWidget_customContextMenuRequested(
-            deviceList()->visualItemRect(deviceList()->item(36)).center());
+        const QPoint at = deviceList()->visualItemRect(deviceList()->item(36)).center();
+        window()->on_listWidget_customContextMenuRequested(at);
         QVERIFY(waitUntil([&] { return !entries.isEmpty(); }));
         QCOMPARE(entries, (QStringList{"Copy", "Paste [09D]", "Clear", "Rename"}));
         QCOMPARE(editedSlot(), 36);
+
+        prompt *renameBox = probe().renameBox();
+        QVERIFY(waitUntil([&] { return renameBox->isVisible(); }));
+        QCOMPARE(renameBox->y(), 36 * (at.y() / 36) + 170);
+        QLineEdit *edit = renameBox->findChild<QLineEdit *>();
+        QCOMPARE(edit->text(), storedName(36));
+        edit->setText("Renamed");
+        QTest::keyClick(edit, Qt::Key_Return);
+        QVERIFY(!renameBox->isVisible());
+        QCOMPARE(storedName(36), QString("Renamed"));
+        QVERIFY(m_fx->waitSent(CmdPresetSave, 1));
+        QCOMPARE(m_fx->sent(CmdPresetSave).front().at(0), uchar(36));
+        QCOMPARE(m_fw->preset(36).name, std::string("Renamed"));
 
         g_parameter_change = 1;
         SeenBox box;

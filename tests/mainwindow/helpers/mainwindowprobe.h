@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QThread>
+#include <functional>
 
 #include "mainwindow.h"
 
@@ -30,6 +31,15 @@ public:
     QLabel *exp2StatusLabel() const { return w->m_exp2StatusLabel; }
     int &openModule() const { return w->m_openModule; }
     void buttonClick(int id) const { w->buttonClick(id); }
+
+    // Preset lists.
+    MyListWidget *deviceList() const { return w->m_deviceList; }
+    MyListWidget *computerList() const { return w->m_computerList; }
+    QLineEdit *presetName() const { return w->m_presetName; }
+    prompt *renameBox() const { return w->m_prompt; }
+    void setChooseAddFile(std::function<QString()> choose) const { w->m_chooseAddFile = std::move(choose); }
+    // Set before the window is built: the window lists the folder while it is built.
+    static void setLocalPresetFolder(const QString &path) { MainWindow::s_localPresetFolder = path; }
 
 private:
     MainWindow *w;

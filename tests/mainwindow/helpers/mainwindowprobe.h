@@ -2,9 +2,12 @@
 // The window tests' one way into the window's internals.
 
 #include <QList>
+#include <QStandardItemModel>
 #include <QThread>
 
+#include "circlesliderwithspinbox.h"
 #include "mainwindow.h"
+#include "mycombobox.h"
 
 class MainWindowProbe {
 public:
@@ -30,6 +33,14 @@ public:
     QLabel *exp2StatusLabel() const { return w->m_exp2StatusLabel; }
     int &openModule() const { return w->m_openModule; }
     void buttonClick(int id) const { w->buttonClick(id); }
+
+    // Module parameter page.
+    MyComboBox *typeList() const { return w->m_typeList; }
+    QWidget *importWidget() const { return w->m_importWidget; }
+    int paraRowCount() const { return w->m_paraModel->rowCount(); }
+    CircleSliderWithSpinBox *paraControl(int row) const { return w->paraControl(row); }
+    bool moduleSendPending() const { return w->m_moduleSendPending; }
+    bool systemSendPending() const { return w->m_systemSendPending; }
 
 private:
     MainWindow *w;

@@ -69,6 +69,19 @@ public:
         return waitUntil([&] { return sent(cmd).size() >= n; }, timeoutMs);
     }
 
+    // Waits until the start-up read of every preset has ended, so no preset packet reaches the
+    // edit buffer any more.
+    static bool waitStartupRead(int timeoutMs = 30000) {
+        return waitUntil(
+            [] {
+                for (int n = 0; n < PresetCount; ++n)
+                    if (presetPackNum[n] < 8)
+                        return false;
+                return m_cGlobalDataFunPro.CurPresetPackets >= 8;
+            },
+            timeoutMs);
+    }
+
     std::shared_ptr<vu::AppFirmware> firmware;
     std::shared_ptr<vu::Unit> unit;
     std::unique_ptr<MainWindow> window;

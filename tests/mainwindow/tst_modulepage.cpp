@@ -127,6 +127,39 @@ private slots:
         QCOMPARE(g_parameter_change.load(), 0);
     }
 
+    // A type the unit reports for the open module loads that type's defaults without a send; a
+    // type the module does not have shows its first type and changes nothing.
+    void reportedType() {
+        {
+            QMutexLocker lock(&g_globalDataLock);
+            editBlock(MODULE_WAH).Type() = 1;
+        }
+        openModule(MODULE_WAH);
+        QSignalSpy cleared(&window(), &MainWindow::clearExpData);
+        {
+            QMutexLocker lock(&g_globalDataLock);
+            editBlock(MODULE_WAH).Type() = 3; // as the unit's module report leaves it
+        }
+        window().setModuleTypeValue(MODULE_WAH, 2);
+        QCOMPARE(probe().typeList()->currentIndex(), 2);
+        QCOMPARE(cleared.count(), 1);
+        const int defaults[] = {37, 72, 61, 56};
+        for (int g = 0; g < 4; ++g) {
+            QCOMPARE(m_cGlobalDataFunPro.GetData(MODULE_WAH, 2, uchar(g)), defaults[g]);
+            QCOMPARE(probe().paraControl(g)->value(), defaults[g]);
+        }
+
+        window().setModuleTypeValue(MODULE_WAH, 40);
+        QCOMPARE(probe().typeList()->currentIndex(), 0);
+        QCOMPARE(cleared.count(), 1);
+        QCOMPARE(int(editBlock(MODULE_WAH).Type()), 3);
+        QCOMPARE(m_cGlobalDataFunPro.GetData(MODULE_WAH, 0, 0), 37);
+
+        QTest::qWait(150);
+        QCOMPARE(commandsSent(), std::vector<uint8_t>{});
+        QCOMPARE(g_parameter_change.load(), 0);
+    }
+
     // Opening the DELAY page puts each synced time where its note length says, silently.
     void delayTimeOnOpen_data() {
         QTest::addColumn<int>("type");

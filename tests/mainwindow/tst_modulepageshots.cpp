@@ -1,10 +1,9 @@
 // The module page as a user sees it, on a private X server with a compositing manager: a module
 // of knobs only, one with a list parameter, and DELAY with its tempo sync on. The pictures stay
 // under the build folder's screenshots/.
-#include <QDir>
 #include <QtTest>
 
-#include "tst_editor/xdisplay.h"
+#include "tst_editor/screenshots.h"
 #include "windowfixture.h"
 
 class tst_ModulePageShots : public QObject {
@@ -16,15 +15,9 @@ private:
     XDisplay *m_x;
     std::unique_ptr<WindowFixture> m_fx;
 
-    static QString shotPath(const QString &name) {
-        const QString dir = QDir(TEST_BUILD_DIR).filePath("screenshots");
-        QDir().mkpath(dir);
-        return QDir(dir).filePath(name + ".png");
-    }
-
     void shoot(const QString &name) {
         QTest::qWait(300); // let the compositor draw the last frame
-        QVERIFY(m_x->screenshot(shotPath(name)));
+        QVERIFY(m_x->screenshot(screenshotPath(name)));
     }
 
 private slots:
@@ -75,16 +68,8 @@ private slots:
     }
 };
 
-// The X server comes first: the application needs its display at construction.
 int main(int argc, char **argv) {
-    XDisplay x;
-    if (x.isValid()) {
-        qputenv("DISPLAY", x.name().toLatin1());
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    }
-    QApplication app(argc, argv);
-    tst_ModulePageShots test(&x);
-    return QTest::qExec(&test, argc, argv);
+    return execOnPrivateDisplay<tst_ModulePageShots>(argc, argv);
 }
 
 #include "tst_modulepageshots.moc"

@@ -1,12 +1,11 @@
 // The window as a user sees it, on a private X server with a compositing manager: after the
 // start-up read from a seeded virtual unit, and during the "Loading..." overlay. The pictures
 // stay under the build folder's screenshots/.
-#include <QDir>
 #include <QtTest>
 
 #include "loading.h"
 #include "loadingwidget.h"
-#include "tst_editor/xdisplay.h"
+#include "tst_editor/screenshots.h"
 #include "windowfixture.h"
 
 class tst_WindowShots : public QObject {
@@ -17,19 +16,6 @@ public:
 private:
     XDisplay *m_x;
     std::unique_ptr<WindowFixture> m_fx;
-
-    QString shotPath(const QString &name) const {
-        const QString dir = QDir(TEST_BUILD_DIR).filePath("screenshots");
-        QDir().mkpath(dir);
-        return QDir(dir).filePath(name + ".png");
-    }
-
-    static bool startupReadDone() {
-        for (int n = 0; n < 256; ++n)
-            if (presetPackNum[n] < 8)
-                return false;
-        return m_cGlobalDataFunPro.CurPresetPackets >= 8;
-    }
 
 private slots:
     void initTestCase() {
@@ -46,9 +32,9 @@ private slots:
     void cleanupTestCase() { m_fx.reset(); }
 
     void afterTheStartupRead() {
-        QVERIFY(waitUntil(startupReadDone, 30000));
+        QVERIFY(WindowFixture::waitStartupRead());
         QTest::qWait(300); // let the compositor draw the last frame
-        QVERIFY(m_x->screenshot(shotPath("window-after-startup")));
+        QVERIFY(m_x->screenshot(screenshotPath("window-after-startup")));
     }
 
     void duringTheLoadingOverlay() {
@@ -57,21 +43,13 @@ private slots:
         overlay->show();
         QVERIFY(waitUntil([&] { return overlay->spinner()->step() >= 3; }, 5000));
         QCOMPARE(overlay->geometry(), QRect(0, 0, 1280, 720));
-        QVERIFY(m_x->screenshot(shotPath("window-loading")));
+        QVERIFY(m_x->screenshot(screenshotPath("window-loading")));
         overlay->hide();
     }
 };
 
-// The X server comes first: the application needs its display at construction.
 int main(int argc, char **argv) {
-    XDisplay x;
-    if (x.isValid()) {
-        qputenv("DISPLAY", x.name().toLatin1());
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    }
-    QApplication app(argc, argv);
-    tst_WindowShots test(&x);
-    return QTest::qExec(&test, argc, argv);
+    return execOnPrivateDisplay<tst_WindowShots>(argc, argv);
 }
 
 #include "tst_windowshots.moc"

@@ -11,8 +11,25 @@ namespace {
 
 using Changes = QVector<QPair<int, int>>;
 
+// Hold the image lock while using it.
 ModuleBlock editBlock(int m) {
     return moduleBlock(GlobalData.CurPreset, m);
+}
+
+// The edit buffer as it is now, copied under the image lock.
+KRPresetAppDataDef2 editBuffer() {
+    QMutexLocker lock(&g_globalDataLock);
+    return GlobalData.CurPreset;
+}
+
+int storedType(int m) {
+    KRPresetAppDataDef2 rec = editBuffer();
+    return moduleBlock(rec, m).Type();
+}
+
+int expMark(int m, ModuleBlock::ExpArray a, int g) {
+    KRPresetAppDataDef2 rec = editBuffer();
+    return moduleBlock(rec, m).Exp(a, g);
 }
 
 // Value word g of a module frame's payload (State, Type, then the values, big-endian).
@@ -152,7 +169,7 @@ private slots:
         window().setModuleTypeValue(MODULE_WAH, 40);
         QCOMPARE(probe().typeList()->currentIndex(), 0);
         QCOMPARE(cleared.count(), 1);
-        QCOMPARE(int(editBlock(MODULE_WAH).Type()), 3);
+        QCOMPARE(storedType(MODULE_WAH), 3);
         QCOMPARE(m_cGlobalDataFunPro.GetData(MODULE_WAH, 0, 0), 37);
 
         QTest::qWait(150);
@@ -237,8 +254,8 @@ private slots:
         QCOMPARE(time->value(), 480);
         QVERIFY(!time->isEnabled());
         QVERIFY(time->styleSheet().contains("paraSetting/background.png")); // marks cleared
-        QCOMPARE(int(editBlock(MODULE_DELAY).Exp(ModuleBlock::Exp1Mark, 0)), 0);
-        QCOMPARE(int(editBlock(MODULE_DELAY).Exp(ModuleBlock::Exp2Mark, 0)), 0);
+        QCOMPARE(expMark(MODULE_DELAY, ModuleBlock::Exp1Mark, 0), 0);
+        QCOMPARE(expMark(MODULE_DELAY, ModuleBlock::Exp2Mark, 0), 0);
         QVERIFY(m_fx->waitSent(CmdModuleData + MODULE_DELAY, 1));
         QCOMPARE(m_fx->sent(CmdDisplayPage), (std::vector<vu::Bytes>{{UI_HOME, MODULE_DELAY + 1, 0}}));
         const vu::Bytes on = m_fx->sent(CmdModuleData + MODULE_DELAY)[0];
@@ -296,7 +313,7 @@ private slots:
         if (!chain.isEmpty()) {
             const vu::Bytes order = m_fx->sent(CmdChainOrder)[0];
             QCOMPARE(QByteArray(reinterpret_cast<const char *>(order.data()), 11), chain);
-            QCOMPARE(QByteArray(reinterpret_cast<const char *>(GlobalData.CurPreset.ChainOrder), 11), chain);
+            QCOMPARE(QByteArray(reinterpret_cast<const char *>(editBuffer().ChainOrder), 11), chain);
         }
         const vu::Bytes settings = m_fx->sent(CmdSystemSettings)[0];
         for (const auto &c : changes)
@@ -326,7 +343,7 @@ private slots:
         openModule(MODULE_WAH);
         QCOMPARE(probe().typeList()->currentIndex(), 0);
         QCOMPARE(probe().typeList()->count(), kModuleTypeCount[MODULE_WAH]);
-        QCOMPARE(int(editBlock(MODULE_WAH).Type()), 99);
+        QCOMPARE(storedType(MODULE_WAH), 99);
         QVERIFY(probe().paraRowCount() > 0);
 
         QTest::qWait(150);
@@ -389,13 +406,17 @@ private slots:
     }
 
     void ctrlChange() {
-        GlobalData.SystemBlock.Para[SYS_TAP_TEMPO] = 0; // the preset's tempo is the tap tempo
+        {
+            QMutexLocker lock(&g_globalDataLock);
+            GlobalData.SystemBlock.Para[SYS_TAP_TEMPO] = 0; // the preset's tempo is the tap tempo
+        }
         probe().naviButtons()[2]->setChecked(true);
         window().ctrltapValueChanged(1, 2, 4, 1, 133);
-        QCOMPARE(int(GlobalData.CurPreset.Ctrl[1].Status), 2);
-        QCOMPARE(int(GlobalData.CurPreset.Ctrl[1].StompIndex), 4);
-        QCOMPARE(int(GlobalData.CurPreset.Ctrl[1].AmpCtrlIndex), 1);
-        QCOMPARE(int(GlobalData.CurPreset.Tempo), 133);
+        const KRPresetAppDataDef2 rec = editBuffer();
+        QCOMPARE(int(rec.Ctrl[1].Status), 2);
+        QCOMPARE(int(rec.Ctrl[1].StompIndex), 4);
+        QCOMPARE(int(rec.Ctrl[1].AmpCtrlIndex), 1);
+        QCOMPARE(int(rec.Tempo), 133);
         QCOMPARE(g_parameter_change.load(), 1);
         QVERIFY(probe().naviButtons()[0]->isChecked());
         QVERIFY(!probe().naviButtons()[2]->isChecked());

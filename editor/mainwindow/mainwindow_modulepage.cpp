@@ -218,6 +218,11 @@ void MainWindow::setModuleTypeValue(const int &m, const int &t) {
         return;
     }
     presetParaListInit(m, t);
+    if (m_typeList->currentIndex() == t) {
+        // No notification follows, so the fresh controls get their looks here.
+        flagOfDial(t);
+        return;
+    }
     m_typeList->setCurrentIndex(t);
 }
 

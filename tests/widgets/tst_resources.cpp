@@ -27,12 +27,8 @@ QString readText(const QString &path) {
 QStringList urlsIn(const QString &text) {
     static const QRegularExpression url("url\\(\\s*[\"']?([^\"')\\s]+)[\"']?\\s*\\)");
     QStringList found;
-    for (auto it = url.globalMatch(text); it.hasNext();) {
-        const QString u = it.next().captured(1);
-        // "url(%1)" in a sheet template: the path comes from the code's arguments.
-        if (!QRegularExpression("^%\\d+$").match(u).hasMatch())
-            found << u;
-    }
+    for (auto it = url.globalMatch(text); it.hasNext();)
+        found << it.next().captured(1);
     return found;
 }
 

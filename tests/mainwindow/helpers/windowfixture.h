@@ -10,12 +10,9 @@
 #include <memory>
 
 #include "appfirmware.h"
-#include "cglobaldatafunpro.h"
 #include "freshdevicestate.h"
 #include "mainwindow.h"
 #include "mainwindowprobe.h"
-#include "presetpacknum.h"
-#include "sqqueue.h"
 #include "virtualunit.h"
 
 // A destroyed window ends the event loop (it may be the last thing the editor does); with no

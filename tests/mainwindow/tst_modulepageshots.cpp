@@ -1,6 +1,7 @@
 // The module page as a user sees it, on a private X server with a compositing manager: a module
 // of knobs only, one with a list parameter, and DELAY with its tempo sync on. The pictures stay
 // under the build folder's screenshots/.
+#include <QAbstractItemView>
 #include <QtTest>
 
 #include "tst_editor/screenshots.h"
@@ -51,6 +52,14 @@ private slots:
         m_fx->window->moduleTypeNameListInit(MODULE_MOD);
         QCOMPARE(m_fx->probe().paraRowCount(), 4);
         shoot("modulepage-mod-list");
+    }
+
+    void typeListOpen() {
+        MyComboBox *list = m_fx->probe().typeList();
+        list->showPopup();
+        QVERIFY(QTest::qWaitForWindowExposed(list->view()->window()));
+        shoot("modulepage-type-list");
+        list->hidePopup();
     }
 
     void delaySynced() {

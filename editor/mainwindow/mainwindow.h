@@ -117,8 +117,10 @@ public slots:
     void flagOfDial(int t);
     void slotModuleTypeComboxChanged(int currentRow);
     void paraValueChanged(int value);
+    // An EXP assignment the page has stored: written to the unit at once.
     void expValueChanged(int expPosition, int chainID, int paramIndex, uint16_t exp_merge_max,
                          uint16_t exp_merge_min, uint16_t exp_merge_mark);
+    // A CTRL group as the page shows it: stored and queued when it differs from the image.
     void ctrltapValueChanged(int groupIndex, int stompTapAmpStatus, int stompBoxIndex, int ampIndex,
                              int tap_bmp);
     void sysValueChanged(int index, int value);

@@ -75,7 +75,7 @@ class tst_ModulePage : public QObject {
 private slots:
     void init() {
         m_fx = std::make_unique<WindowFixture>();
-        QVERIFY(WindowFixture::waitStartupRead());
+        QVERIFY(m_fx->waitStartupRead());
         QTest::qWait(50); // the unit's last reports of the read
         m_fx->unit->clearLog();
         g_parameter_change = 0;
@@ -125,6 +125,11 @@ private slots:
     // leaves the change mark alone.
     void typeChoiceSendsDefaults() {
         setDelay(0, {700, 40, 0, 50, 0, 0});
+        {
+            QMutexLocker lock(&g_globalDataLock);
+            editBlock(MODULE_DELAY).Exp(ModuleBlock::Exp1Max, 1) = 90;
+            editBlock(MODULE_DELAY).Exp(ModuleBlock::Exp2Mark, 3) = 1;
+        }
         openModule(MODULE_DELAY);
         QSignalSpy cleared(&window(), &MainWindow::clearExpData);
         probe().typeList()->setCurrentIndex(1); // "02: TAPE ECHO"
@@ -139,6 +144,9 @@ private slots:
         const int defaults[] = {480, 25, 0, 30, 0, 0};
         for (int g = 0; g < 6; ++g)
             QCOMPARE(frameValue(frame, g), defaults[g]);
+        // The EXP page has emptied the module's pedal arrays before the frame was built.
+        for (int w = 6; w < 6 * 7; ++w)
+            QCOMPARE(frameValue(frame, w), 0);
         QCOMPARE(probe().paraRowCount(), 5);
         QCOMPARE(probe().paraControl(0)->value(), 480);
         QCOMPARE(g_parameter_change.load(), 0);

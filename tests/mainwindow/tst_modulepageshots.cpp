@@ -31,7 +31,7 @@ private slots:
         m_fx->window->move(60, 90);
         m_fx->window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_fx->window.get()));
-        QVERIFY(WindowFixture::waitStartupRead());
+        QVERIFY(m_fx->waitStartupRead());
     }
 
     void cleanupTestCase() { m_fx.reset(); }

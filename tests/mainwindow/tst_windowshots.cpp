@@ -32,7 +32,7 @@ private slots:
     void cleanupTestCase() { m_fx.reset(); }
 
     void afterTheStartupRead() {
-        QVERIFY(WindowFixture::waitStartupRead());
+        QVERIFY(m_fx->waitStartupRead());
         QTest::qWait(300); // let the compositor draw the last frame
         QVERIFY(m_x->screenshot(screenshotPath("window-after-startup")));
     }

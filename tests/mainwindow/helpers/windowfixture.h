@@ -66,9 +66,9 @@ public:
         return waitUntil([&] { return sent(cmd).size() >= n; }, timeoutMs);
     }
 
-    // Waits until the start-up read of every preset has ended, so no preset packet reaches the
-    // edit buffer any more.
-    static bool waitStartupRead(int timeoutMs = 30000) {
+    // Waits until every preset and the edit buffer have come in, so that the receive worker no
+    // longer writes the edit buffer a test is about to set.
+    bool waitStartupRead(int timeoutMs = 30000) const {
         return waitUntil(
             [] {
                 for (int n = 0; n < PresetCount; ++n)

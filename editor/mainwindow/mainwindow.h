@@ -33,6 +33,11 @@ class QListWidgetItem;
 class QPushButton;
 class QSignalMapper;
 class QSplitter;
+class QListView;
+class QStandardItemModel;
+class MyComboBox;
+class CircleSliderWithSpinBox;
+struct ParaInfoBase;
 
 // Files of the computer preset list, by row.
 extern QString User_wav_name[100];
@@ -91,6 +96,23 @@ public:
     // Reads the file of computer row rows[0] into slot and uploads the slot.
     void Imoprt_preset(QList<int> rows, int slot);
 
+    // Effect chain view (mainwindow_chain.cpp).
+    // Redraws the chain buttons in the edit buffer's order.
+    void updateChainSequence();
+
+    // Module parameter page (mainwindow_modulepage.cpp).
+    QWidget *paraSetInit();
+    void moduleTypeNameListInit(const int &m);
+    void setModuleTypeValue(const int &m, const int &t);
+    void flushTypeList(const int &m);
+    void presetParaListInit(const int &m, const int &t);
+    // Null for a parameter kind other than a range or a list.
+    CircleSliderWithSpinBox *getParaWidget(int m, const ParaInfoBase *info, int value, int t, int g);
+    void ChangeDefaultTypeData(int m, int t);
+    void DLYchangeTIME(int m, int t);
+    // 0x90 + m for the eleven modules, -1 for any other m.
+    int getModuleCmd(const int &m);
+
 signals:
     void StartReadThread();
     void flushExp(int modIndex);
@@ -124,12 +146,15 @@ public slots:
 
     // Module parameter page (mainwindow_modulepage.cpp).
     void flagOfDial(int t);
+    void slotModuleTypeComboxChanged(int currentRow);
+    void paraValueChanged(int value);
     // An EXP assignment the page has stored: written to the unit at once.
     void expValueChanged(int expPosition, int chainID, int paramIndex, uint16_t exp_merge_max,
                          uint16_t exp_merge_min, uint16_t exp_merge_mark);
     // A CTRL group as the page shows it: stored and queued when it differs from the image.
     void ctrltapValueChanged(int groupIndex, int stompTapAmpStatus, int stompBoxIndex, int ampIndex,
                              int tap_bmp);
+    void sysValueChanged(int index, int value);
 
     // Device preset list (mainwindow_devicelist.cpp).
     void on_listWidget_customContextMenuRequested(const QPoint &pos);
@@ -245,6 +270,21 @@ private:
     QWidget *m_importWidget = nullptr;
     NoFocusDelegate m_noFocusDelegate;
 
+    // Module parameter page (mainwindow_modulepage.cpp).
+    // The control of parameter row `row`, null when the row has none.
+    CircleSliderWithSpinBox *paraControl(int row) const;
+    // Refills the type list with module m's labels and shows type t, without a notification.
+    void fillTypeList(int m, int t);
+    void tempoSyncStep(int syncRow, int timeRow, int value);
+    void sendSystemBurst(int index);
+
+    MyComboBox *m_typeList = nullptr;
+    QListView *m_paraListView = nullptr;
+    QStandardItemModel *m_paraModel = nullptr;
+    // True from the first edit of a burst until its timer fires.
+    bool m_moduleSendPending = false;
+    bool m_systemSendPending = false;
+
     int m_openModule = 0;
     QString m_presetListSelectColor;
     QString m_presetListHoverColor;
@@ -285,3 +325,8 @@ private:
 extern std::atomic<bool> g_closeConfirmed;
 extern std::atomic<bool> g_homePageRequested;
 extern std::atomic<bool> g_shadowCreated;
+
+// The DELAY time steps put back when tempo sync goes off, for the first and the second time
+// parameter (module page and report dispatch).
+extern int Restore_Time_data;
+extern int Restore_Time_data2;

@@ -302,6 +302,7 @@ QWidget *MainWindow::paramWidgetGroupInit() {
     layout->setSpacing(0);
     layout->addWidget(paraTitleInit());
     layout->addSpacing(2);
+    layout->addWidget(paraSetInit());
     return m_paramGroup;
 }
 

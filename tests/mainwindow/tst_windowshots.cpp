@@ -13,7 +13,7 @@
 #include "mylistwidget.h"
 #include "presetfile.h"
 #include "prompt.h"
-#include "tst_editor/xdisplay.h"
+#include "tst_editor/screenshots.h"
 #include "windowfixture.h"
 
 class tst_WindowShots : public QObject {
@@ -25,12 +25,6 @@ private:
     XDisplay *m_x;
     QTemporaryDir m_folder;
     std::unique_ptr<WindowFixture> m_fx;
-
-    QString shotPath(const QString &name) const {
-        const QString dir = QDir(TEST_BUILD_DIR).filePath("screenshots");
-        QDir().mkpath(dir);
-        return QDir(dir).filePath(name + ".png");
-    }
 
 private slots:
     void initTestCase() {
@@ -64,7 +58,7 @@ private slots:
                 return;
             poll.stop();
             QTimer::singleShot(300, this, [&, menu]() {
-                shot = m_x->screenshot(shotPath(name));
+                shot = m_x->screenshot(screenshotPath(name));
                 if (then)
                     then(menu);
                 menu->close();
@@ -101,7 +95,7 @@ private slots:
             });
         QVERIFY(waitUntil([&] { return p.renameBox()->isVisible(); }, 5000));
         QTest::qWait(300);
-        QVERIFY(m_x->screenshot(shotPath("rename-box")));
+        QVERIFY(m_x->screenshot(screenshotPath("rename-box")));
         p.renameBox()->close();
 
         MyListWidget *computer = p.computerList();
@@ -119,7 +113,7 @@ private slots:
         bool shot = false;
         whenShown([&](QWidget *box) {
             QTimer::singleShot(300, this, [&, box]() {
-                shot = m_x->screenshot(shotPath("save-question"));
+                shot = m_x->screenshot(screenshotPath("save-question"));
                 clickButton(box, "NO");
             });
         });
@@ -129,9 +123,9 @@ private slots:
     }
 
     void afterTheStartupRead() {
-        QVERIFY(waitUntil(startupReadDone, 30000));
+        QVERIFY(m_fx->waitStartupRead());
         QTest::qWait(300); // let the compositor draw the last frame
-        QVERIFY(m_x->screenshot(shotPath("window-after-startup")));
+        QVERIFY(m_x->screenshot(screenshotPath("window-after-startup")));
     }
 
     void duringTheLoadingOverlay() {
@@ -140,21 +134,13 @@ private slots:
         overlay->show();
         QVERIFY(waitUntil([&] { return overlay->spinner()->step() >= 3; }, 5000));
         QCOMPARE(overlay->geometry(), QRect(0, 0, 1280, 720));
-        QVERIFY(m_x->screenshot(shotPath("window-loading")));
+        QVERIFY(m_x->screenshot(screenshotPath("window-loading")));
         overlay->hide();
     }
 };
 
-// The X server comes first: the application needs its display at construction.
 int main(int argc, char **argv) {
-    XDisplay x;
-    if (x.isValid()) {
-        qputenv("DISPLAY", x.name().toLatin1());
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    }
-    QApplication app(argc, argv);
-    tst_WindowShots test(&x);
-    return QTest::qExec(&test, argc, argv);
+    return execOnPrivateDisplay<tst_WindowShots>(argc, argv);
 }
 
 #include "tst_windowshots.moc"

@@ -2,12 +2,12 @@
 // delete of such a type.
 #include "mainwindow.h"
 
-#include <QComboBox>
 #include <QFileDialog>
 #include <QRegularExpression>
 
 #include "globaldata.h"
 #include "irnrpayload.h"
+#include "mycombobox.h"
 #include "mymessagebox.h"
 #include "singleton.h"
 #include "usbsendthread.h"
@@ -22,8 +22,7 @@ QString typeLabel(int typeIndex, const QString &name) {
 } // namespace
 
 int MainWindow::selectedTypeIndex() const {
-    const auto *types = findChild<QComboBox *>("stompBox");
-    return types ? types->currentIndex() : -1;
+    return m_typeList ? m_typeList->currentIndex() : -1;
 }
 
 void MainWindow::importIrOrNr() {

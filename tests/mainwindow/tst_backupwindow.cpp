@@ -59,6 +59,8 @@ private:
 
     void start(std::shared_ptr<vu::AppFirmware> fw) {
         m_fx = std::make_unique<WindowFixture>(std::move(fw));
+        QVERIFY(m_fx->waitStartupRead());
+        QTest::qWait(50); // the unit's last reports of the read
         // A handle the file must never carry nor take.
         std::memcpy(GlobalData.PresetBackupBytes, Handle.constData(), 8);
     }

@@ -31,15 +31,9 @@ private:
 
     // The CAB page with type t chosen in its type list.
     void openCab(int t) {
-        auto *types = m_fx->window->findChild<QComboBox *>("stompBox");
-        if (!types) {
-            types = new QComboBox(m_fx->window.get());
-            types->setObjectName("stompBox");
-        }
-        types->clear();
-        types->addItems(Singleton<XmlAnalysis>::getInstance()->getModuleTypeNames(MODULE_CAB));
-        types->setCurrentIndex(t);
-        m_fx->probe().openModule() = MODULE_CAB;
+        m_fx->window->moduleTypeNameListInit(MODULE_CAB);
+        m_fx->probe().typeList()->setCurrentIndex(t);
+        QCOMPARE(m_fx->probe().openModule(), int(MODULE_CAB));
     }
 
     QString wavFile(const QString &name) {
@@ -56,6 +50,8 @@ private:
 private slots:
     void init() {
         m_fx = std::make_unique<WindowFixture>();
+        QVERIFY(m_fx->waitStartupRead());
+        QTest::qWait(50); // the unit's last reports of the read
         m_fx->unit->clearLog();
     }
     void cleanup() { m_fx.reset(); }
@@ -102,8 +98,8 @@ private slots:
             return;
         }
         QCOMPARE(typeName(type), label);
-        QCOMPARE(m_fx->window->findChild<QComboBox *>("stompBox")->itemText(type), label);
-        QCOMPARE(m_fx->window->findChild<QComboBox *>("stompBox")->currentIndex(), type);
+        QCOMPARE(m_fx->probe().typeList()->itemText(type), label);
+        QCOMPARE(m_fx->probe().typeList()->currentIndex(), type);
         QCOMPARE(QString::fromStdString(m_fx->firmware->irName(type - 31)), stored);
     }
 
@@ -118,7 +114,7 @@ private slots:
         driver.files << wavFile("Quiet.wav") << wavFile("Second.wav");
         QTimer::singleShot(300, m_fx->window.get(), [this]() {
             QVERIFY(m_fx->probe().transferRunning());
-            m_fx->window->getNeedImportWidget()->findChild<QPushButton *>("importButton")->click();
+            m_fx->probe().importWidget()->findChild<QPushButton *>("importButton")->click();
         });
         m_fx->window->importIrOrNr();
         QCOMPARE(driver.seen(), (Boxes{{"Import", "IR import failed !"}}));
@@ -159,7 +155,7 @@ private slots:
         QVERIFY(m_fx->waitSent(CmdIrSlotClear, 1));
         QCOMPARE(m_fx->sent(CmdIrSlotClear)[0], vu::Bytes{9});
         QCOMPARE(typeName(40), QString("41: EMPTY"));
-        QCOMPARE(m_fx->window->findChild<QComboBox *>("stompBox")->itemText(40), QString("41: EMPTY"));
+        QCOMPARE(m_fx->probe().typeList()->itemText(40), QString("41: EMPTY"));
     }
 };
 

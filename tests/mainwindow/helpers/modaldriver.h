@@ -4,14 +4,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStringList>
-#include <QTimer>
 
 #include "mymessagebox.h"
 
@@ -36,32 +35,42 @@ public:
         return out;
     }
 
-    ModalDriver() {
-        connect(&m_poll, &QTimer::timeout, this, &ModalDriver::look);
-        m_poll.start(10);
+    ModalDriver() { qApp->installEventFilter(this); }
+    ~ModalDriver() override { qApp->removeEventFilter(this); }
+
+protected:
+    // Each box as it is shown, answered from the event queue once its own loop runs. No timer: a
+    // busy window can hold timers back for a long time.
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Show && w && w->isWindow() && !m_handled.contains(w) &&
+            (qobject_cast<QFileDialog *>(w) || qobject_cast<MyMessageBox *>(w))) {
+            m_handled.append(w);
+            QPointer<QWidget> box(w);
+            QMetaObject::invokeMethod(
+                this,
+                [this, box]() {
+                    if (box)
+                        answer(box);
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
     }
 
 private:
-    void look() {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || modal == m_last)
-            return;
-        m_last = modal;
+    void answer(QWidget *modal) {
         if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
             ++dialogs;
             const QString path = files.isEmpty() ? QString() : files.takeFirst();
             if (path.isEmpty()) {
-                dialog->reject();
+                QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
             } else {
+                // The user has already said where to save: the replace question is Qt's own.
+                dialog->setOption(QFileDialog::DontConfirmOverwrite);
                 dialog->selectFile(path);
                 QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
             }
-            return;
-        }
-        // The file dialog's own question about replacing a file: yes.
-        if (auto *question = qobject_cast<QMessageBox *>(modal)) {
-            if (QAbstractButton *yes = question->button(QMessageBox::Yes))
-                QTimer::singleShot(0, yes, &QAbstractButton::click);
             return;
         }
         if (auto *box = qobject_cast<MyMessageBox *>(modal)) {
@@ -79,13 +88,12 @@ private:
             const QList<QPushButton *> buttons = box->findChildren<QPushButton *>("messageBoxButton");
             if (buttons.isEmpty())
                 return; // closes itself
-            const QString answer = answers.isEmpty() ? buttons.first()->text() : answers.takeFirst();
+            const QString chosen = answers.isEmpty() ? buttons.first()->text() : answers.takeFirst();
             for (QPushButton *b : buttons)
-                if (b->text() == answer)
-                    QTimer::singleShot(0, b, &QPushButton::click);
+                if (b->text() == chosen)
+                    QMetaObject::invokeMethod(b, &QPushButton::click, Qt::QueuedConnection);
         }
     }
 
-    QTimer m_poll;
-    QPointer<QWidget> m_last;
+    QList<QPointer<QWidget>> m_handled;
 };

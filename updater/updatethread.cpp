@@ -1,4 +1,5 @@
 #include "updatethread.h"
+#include "deviceframe.h"
 #include "filecombine.h"
 #include "usbreceivethread.h"
 #include "vflayout.h"
@@ -63,14 +64,10 @@ bool updateThread::updateTimeOut(uint8_t cmd, int ms) {
 
 bool updateThread::sendBlock(const QByteArray &data, int k, int index) {
     uint8_t *tx = receiver->txBuffer;
-    tx[0] = 0xAA;
-    tx[1] = 0x55;
-    tx[2] = 0x03;
-    tx[3] = 0x02;
-    tx[4] = branchTag[vf::BraBlockCmd];
+    uint8_t *payload = DeviceFrame::start(tx, branchTag[vf::BraBlockCmd], 2 + vf::BlockSize);
     const uint16_t number = uint16_t(k + qFromLittleEndian<quint32>(branchTag + vf::BraStartAddress));
-    qToBigEndian<quint16>(number, tx + 5);
-    std::memcpy(tx + 7, data.constData() + qint64(k) * vf::BlockSize, vf::BlockSize);
+    qToBigEndian<quint16>(number, payload);
+    std::memcpy(payload + 2, data.constData() + qint64(k) * vf::BlockSize, vf::BlockSize);
     writtenAt = receiver->readSerial();
     if (!receiver->SendUsbData(tx, 521, IoTimeoutMs)) {
         message(QStringLiteral("Send Error [ %1 ]").arg(index));
@@ -100,9 +97,7 @@ bool updateThread::updateBootLoader(FileCombine &file, int index, uint8_t *tag, 
             return false;
     }
     uint8_t *tx = receiver->txBuffer;
-    const uint8_t head[] = {0xAA, 0x55, 0x05, 0x00, 0x0C};
-    std::memcpy(tx, head, sizeof head);
-    std::memcpy(tx + 5, tag + vf::BraStartAddress, 4);
+    std::memcpy(DeviceFrame::start(tx, 0x0C, 4), tag + vf::BraStartAddress, 4);
     if (!receiver->SendUsbData(tx, 11, IoTimeoutMs)) {
         message(QStringLiteral("Jump Fail"));
         return false;
@@ -142,8 +137,7 @@ void updateThread::startUpdate(QString deviceName, QString firmwareName) {
     }
     if (stopRequested.load())
         return;
-    const uint8_t reset[] = {0xAA, 0x55, 0x02, 0x00, 0xFF, 0x00};
-    std::memcpy(receiver->txBuffer, reset, sizeof reset);
+    DeviceFrame::start(receiver->txBuffer, 0xFF, 1)[0] = 0;
     if (!receiver->SendUsbData(receiver->txBuffer, 8, IoTimeoutMs)) {
         message(QStringLiteral("Jump Fail"));
         return;

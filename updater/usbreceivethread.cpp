@@ -21,12 +21,8 @@ constexpr uint32_t QueryWaitMs = 499;
 
 // AA 55, 16-bit length, command, payload; the CRC is added by SendUsbData.
 int putFrame(uint8_t *tx, uint8_t cmd, const uint8_t *payload, int n) {
-    tx[0] = 0xAA;
-    tx[1] = 0x55;
-    qToLittleEndian<quint16>(quint16(n + 1), tx + 2);
-    tx[4] = cmd;
-    std::memcpy(tx + 5, payload, size_t(n));
-    return n + 7;
+    std::memcpy(DeviceFrame::start(tx, cmd, n), payload, size_t(n));
+    return DeviceFrame::frameSize(n);
 }
 } // namespace
 

@@ -14,8 +14,6 @@ struct TableRow {
     VorelDeviceType kind;
 };
 
-constexpr uint16_t UnitVendorId = 0x0483;
-
 #if MYLIBUSB_UPDATER_BUILD
 constexpr TableRow DeviceTable[] = {
     {0x5750, 200, DEVICE_TYPE_1}, {0x5750, 202, DEVICE_TYPE_3}, {0x5703, 202, DEVICE_TYPE_4},
@@ -26,8 +24,9 @@ constexpr uint8_t PresetInEp = 0x04;
 constexpr uint8_t PresetOutEp = 0x03;
 #else
 constexpr TableRow DeviceTable[] = {
-    {0x5750, 200, DEVICE_TYPE_1}, {0x5750, 202, DEVICE_TYPE_3}, {0x5703, 202, DEVICE_TYPE_4},
-    {0x5706, 200, DEVICE_TYPE_5}, {0x1412, 200, DEVICE_TYPE_6}, {0x1512, 200, DEVICE_TYPE_7},
+    {0x5750, 200, DEVICE_TYPE_1}, {0x5750, 202, DEVICE_TYPE_3},
+    {0x5703, 202, DEVICE_TYPE_4}, {MyLibusb::EditorProductId, MyLibusb::EditorRelease, DEVICE_TYPE_5},
+    {0x1412, 200, DEVICE_TYPE_6}, {0x1512, 200, DEVICE_TYPE_7},
     {0x1522, 200, DEVICE_TYPE_8},
 };
 constexpr uint8_t PresetInEp = 0;

@@ -34,6 +34,11 @@ enum VorelDeviceType : uint32_t {
 
 class MyLibusb {
 public:
+    // The editor's unit in its application firmware: the ids it is opened by.
+    static constexpr uint16_t UnitVendorId = 0x0483;
+    static constexpr uint16_t EditorProductId = 0x5706;
+    static constexpr uint16_t EditorRelease = 200;
+
     static constexpr int HidReportSize = 64;
     static constexpr int HidDataPerReport = 63;
     static constexpr int BulkPieceSize = 512;

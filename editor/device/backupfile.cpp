@@ -32,7 +32,7 @@ constexpr int AfterGlobalPartMs = 10;
 constexpr int BetweenPhasesMs = 40;
 constexpr int AfterIrRecordMs = 40;
 constexpr int BeforeFinalValueMs = 30;
-constexpr int RestoreBlockPayload = 515; // the staging buffer's 512 bytes, then three zeros
+constexpr int RestoreBlockPayload = SendBufferLock::Size + 3; // the staging buffer, then three zeros
 
 enum Transfer { NoTransfer, IrStep, GlobalStep, Restore };
 
@@ -129,7 +129,7 @@ bool BackupFile::getBackupData(int type, int index, int part) {
         bytes[1] = uchar(index);
         bytes[2] = uchar(part);
         bytes[3] = bytes[4] = bytes[5] = 0;
-        sent = m_sender && m_sender->SendDataToMcuUint8(CmdBackupData, bytes, type == 2 ? 6 : 3);
+        sent = m_sender && m_sender->SendDataToMcuUint8(CmdBackupData, bytes, type == BackupIrSlot ? 6 : 3);
     }
     if (!sent) {
         releaseRequest(request);
@@ -173,9 +173,9 @@ bool BackupFile::exportIRData() {
         std::memset(GlobalData.IrBackupSlot, 0, sizeof GlobalData.IrBackupSlot);
         std::memset(GlobalData.IrBackupName, 0, sizeof GlobalData.IrBackupName);
     }
-    for (int slot = 1; slot <= IrSlots; ++slot) {
+    for (int slot = 1; slot <= IrSlotCount; ++slot) {
         for (int part = 1; part <= IrParts; ++part) {
-            if (!getBackupData(2, slot, part))
+            if (!getBackupData(BackupIrSlot, slot, part))
                 return false;
             pause(AfterIrRequestMs);
         }
@@ -189,7 +189,7 @@ bool BackupFile::getGlobalData(int base) {
     if (!claim)
         return false;
     for (int part = 0; part < GlobalParts; ++part) {
-        if (!getBackupData(5, 1, part))
+        if (!getBackupData(BackupGlobalBlock, 1, part))
             return false;
         emit backupProgress(base + part + 1);
     }
@@ -217,13 +217,13 @@ int BackupFile::StartRecall() {
     TransferClaim claim(Restore);
     if (!claim) {
         qWarning() << "StartRecall: another backup or restore is running";
-        return -1;
+        return stopRecall(0);
     }
     // Held from the start, so that no IR or NR upload runs into the IR phase and takes its acknowledgements.
     UploadAckClaim ack;
     if (!ack) {
         qWarning() << "StartRecall: an IR or NR transfer is running";
-        return -1;
+        return stopRecall(0);
     }
     // Taken once: the final value is the progress maximum the window computed from the same image.
     const QVector<int> records = usableIrRecords();
@@ -236,7 +236,7 @@ int BackupFile::StartRecall() {
         for (int i = 0; i < 8; ++i) {
             frame.setPresetPacket(n, i, raw);
             if (!frame.write(link))
-                return stopRecall();
+                return stopRecall(8 * n + i);
             emit recallProgress(8 * n + i + 1);
             pause(AfterPresetPacketMs);
         }
@@ -252,40 +252,44 @@ int BackupFile::StartRecall() {
                 QMutexLocker lock(&g_globalDataLock);
                 std::memcpy(staged.data(), GlobalData.GlobalBlock, sizeof GlobalData.GlobalBlock);
             }
-            if (!m_sender || !m_sender->SendBackupData(staged, 5, 1, part, GlobalParts, RestoreBlockPayload))
-                return stopRecall();
+            if (!m_sender || !m_sender->SendBackupData(staged, BackupGlobalBlock, 1, part, GlobalParts,
+                                                       RestoreBlockPayload))
+                return stopRecall(PresetPackets + part);
         }
         emit recallProgress(PresetPackets + 1 + part);
         pause(AfterGlobalPartMs);
     }
 
     pause(BetweenPhasesMs);
-    sendIrRecords(records);
+    if (!sendIrRecords(records))
+        return stopRecall(m_irProgress);
 
     pause(BetweenPhasesMs);
     {
         SendBufferLock staged = m_cGlobalDataFunPro.LockSendBuffer();
         staged.data()[0] = 0;
-        if (m_sender)
-            m_sender->SendDataToMcuUint8(CmdRestoreEnd, staged.data(), 1);
+        if (!m_sender || !m_sender->SendDataToMcuUint8(CmdRestoreEnd, staged.data(), 1))
+            return stopRecall(m_irProgress);
     }
     pause(BeforeFinalValueMs);
     emit recallProgress(RecallIrBase + 1 + IrParts * records.size());
     return 0;
 }
 
-// A write fails only when the link is gone: pacing thousands of further frames into it would keep the
-// window, which waits for this thread when it stops, frozen for most of a minute. No final value is sent,
-// so nothing reports the restore as done.
-int BackupFile::stopRecall() {
-    qWarning() << "StartRecall: a write failed, the restore stops";
+// A write fails when the link is gone, and also when a transfer timed out while the link still reads
+// (then no disconnect follows). Either way the unit did not get the whole image: pacing thousands of further
+// frames into a failing link would keep the window, which waits for this thread when it stops, frozen for
+// most of a minute. No final value is sent; recallFailed tells the window instead.
+int BackupFile::stopRecall(int progress) {
+    qWarning() << "StartRecall: the restore stops after progress" << progress;
+    emit recallFailed(progress);
     return -1;
 }
 
-void BackupFile::sendIrRecords(const QVector<int> &records) {
+bool BackupFile::sendIrRecords(const QVector<int> &records) {
     usbReceiveThread *link = m_sender ? m_sender->receiver() : nullptr;
     RestoreFrame frame;
-    int progress = RecallIrBase;
+    m_irProgress = RecallIrBase;
     for (int r : records) {
         uchar slot;
         uchar planes[6 * RestoreFrame::BlockSize];
@@ -303,22 +307,13 @@ void BackupFile::sendIrRecords(const QVector<int> &records) {
                 frame.setIrName(slot, name);
             // A number left from an earlier transfer must not acknowledge this packet.
             m_cGlobalDataFunPro.UploadAck.store(0);
-            if (!frame.write(link) || !waitForAck(uchar(k)))
-                return; // the rest of the IR phase is dropped; the restore goes on to its end
-            emit recallProgress(++progress);
+            if (!frame.write(link))
+                return false;
+            if (!UploadAckClaim::waitForAck(uchar(k), pollMs(AckPollMs), m_pacing.answerTimeoutMs))
+                return true; // the rest of the IR phase is dropped; the restore goes on to its end
+            emit recallProgress(++m_irProgress);
         }
         pause(AfterIrRecordMs);
-    }
-}
-
-bool BackupFile::waitForAck(uchar packet) {
-    QElapsedTimer timer;
-    timer.start();
-    while (m_cGlobalDataFunPro.UploadAck.load() != packet) {
-        if (timer.elapsed() > m_pacing.answerTimeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        pollPause(AckPollMs);
     }
     return true;
 }
@@ -329,6 +324,10 @@ void BackupFile::pause(int ms) const {
         QThread::msleep(ulong(scaled));
 }
 
+int BackupFile::pollMs(int ms) const {
+    return qMax(1, qRound(ms * m_pacing.pauseScale));
+}
+
 void BackupFile::pollPause(int ms) const {
-    QThread::msleep(ulong(qMax(1, qRound(ms * m_pacing.pauseScale))));
+    QThread::msleep(ulong(pollMs(ms)));
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "devicecmd.h"
+#include "globaldata.h"
+
 #include <QObject>
 #include <QVector>
 
@@ -18,10 +21,9 @@ public:
         int answerTimeoutMs = 5000; // per backup answer and per IR acknowledgement of a restore
     };
 
-    static constexpr int IrSlots = 30;
     static constexpr int IrParts = 7;
     static constexpr int GlobalParts = 8;
-    static constexpr int PresetPackets = 256 * 8;
+    static constexpr int PresetPackets = PresetCount * DeviceCmdSize::PresetPacketCount;
     // Progress of a restore: 1..2,048 the preset packets, 2,049..2,056 the global data parts, then one
     // value per acknowledged IR packet, and finally 2,057 + 7 x the IR records sent.
     static constexpr int RecallIrBase = PresetPackets + GlobalParts;
@@ -39,8 +41,8 @@ public:
     bool getGlobalData(int base);
     // Sends the image's IR records, each packet acknowledged; a missing acknowledgement ends the phase.
     void importIRData();
-    // The whole restore; 0 when it ran, -1 when another backup, restore, IR or NR transfer was running or
-    // a preset or global-data write failed (the link is gone; the rest is not sent).
+    // The whole restore; 0 when it ran, -1 (and recallFailed) when another backup, restore, IR or NR
+    // transfer was running or a write failed, after which the rest is not sent.
     int StartRecall();
 
     // The last progress value a restore of the image as it is now reports: the window's progress maximum.
@@ -54,17 +56,23 @@ public:
 signals:
     void backupProgress(int progress);
     void recallProgress(int progress);
+    // A restore that could not send everything: refused at its start (progress 0) or stopped by a failed
+    // write after the frame that reported `progress`. No final progress value follows. Emitted in the
+    // backup worker thread; the window receives it queued.
+    void recallFailed(int progress);
 
 private:
     class TransferClaim;
 
     static QVector<int> usableIrRecords();
-    void sendIrRecords(const QVector<int> &records);
-    int stopRecall();
-    bool waitForAck(uchar packet);
+    int stopRecall(int progress);
+    // False when a write failed; a missing acknowledgement only ends the IR phase.
+    bool sendIrRecords(const QVector<int> &records);
     void pause(int ms) const;
+    int pollMs(int ms) const;
     void pollPause(int ms) const;
 
     usbSendThread *m_sender;
     Pacing m_pacing;
+    int m_irProgress = 0; // the last progress value of a restore's IR phase
 };

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 bool CAmpFile::OpenFile(const QByteArray &path) {
-    words.fill(0);
+    m_words.fill(0);
     QByteArray bytes;
     if (!SampleReaders::readWholeFile(path, &bytes) || bytes.size() < 3)
         return false;
@@ -13,15 +13,15 @@ bool CAmpFile::OpenFile(const QByteArray &path) {
     // Only complete four-byte groups count; missing words stay zero, a missing checksum reads as 0.
     const qint64 groups = bytes.size() / 4;
     quint32 sum = 0;
-    for (qint64 g = 0; g < std::min<qint64>(groups, kWordCount); ++g) {
-        words[g] = SampleReaders::u32At(bytes, 4 * g);
-        sum += words[g];
+    for (qint64 g = 0; g < std::min<qint64>(groups, WordCount); ++g) {
+        m_words[g] = SampleReaders::u32At(bytes, 4 * g);
+        sum += m_words[g];
     }
-    const quint32 checksum = groups > kWordCount ? SampleReaders::u32At(bytes, 4 * kWordCount) : 0;
+    const quint32 checksum = groups > WordCount ? SampleReaders::u32At(bytes, 4 * WordCount) : 0;
     return bytes.endsWith("2.0") && checksum == sum;
 }
 
 int CAmpFile::GetBuffer(quint32 *dst) const {
-    std::copy(words.begin(), words.end(), dst);
-    return kWordCount;
+    std::copy(m_words.begin(), m_words.end(), dst);
+    return WordCount;
 }

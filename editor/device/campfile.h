@@ -9,13 +9,13 @@
 // offset 2048, and the version trailer "2.0" as the file's last three bytes.
 class CAmpFile {
 public:
-    static constexpr int kWordCount = 512;
+    static constexpr int WordCount = 512;
 
     // path: a byte string in the local 8-bit encoding.
     bool OpenFile(const QByteArray &path);
-    // Copies the kWordCount words to dst; returns kWordCount.
+    // Copies the WordCount words to dst; returns WordCount.
     int GetBuffer(quint32 *dst) const;
 
 private:
-    std::array<quint32, kWordCount> words{};
+    std::array<quint32, WordCount> m_words{};
 };

@@ -1,17 +1,17 @@
 #include "cglobaldatafunpro.h"
 
+#include "devicecmd.h"
 #include "presetconversion.h"
 #include "sqqueue.h"
 
 #include <QMutexLocker>
 #include <QtEndian>
 
+#include <cstring>
+
 cGlobalDataFunPro m_cGlobalDataFunPro;
 
 namespace {
-
-constexpr uchar CmdDisplayPage = 0x82;
-constexpr ushort CmdModuleDataFirst = 0x90;
 
 // Data words of module m (Value, then the EXP arrays): indices 0 .. 7N - 1.
 int dataWordCount(int m) {
@@ -53,7 +53,7 @@ QStringList cGlobalDataFunPro::GetPresetName() {
     labels.reserve(PresetCount);
     QMutexLocker lock(&g_globalDataLock);
     for (int n = 0; n < PresetCount; ++n) {
-        const QString name = nameField(GlobalData.Preset[n].Name, 16, true).left(15);
+        const QString name = nameField(GlobalData.Preset[n].Name, 16, true).left(DeviceCmdSize::NameWidth);
         labels << QStringLiteral("%1%2 %3")
                       .arg(n / 4 + 1, 2, 10, QLatin1Char('0'))
                       .arg(QLatin1Char(letters[n % 4]))
@@ -84,7 +84,7 @@ QString cGlobalDataFunPro::GetSpecifyIrTypeName(ushort slot) {
 // Module blocks of the edit buffer
 
 int cGlobalDataFunPro::GetModuleNumWithCmd(ushort cmd) {
-    const int m = int(cmd) - CmdModuleDataFirst;
+    const int m = int(cmd) - CmdModuleData;
     return isValidModule(m) ? m : -1;
 }
 
@@ -234,6 +234,30 @@ bool cGlobalDataFunPro::SetCurrentDisplayUI(SysUIDef page, int sub) {
     }
     Queue::EnQueue(&cmdQueue, CmdDisplayPage);
     return true;
+}
+
+int cGlobalDataFunPro::GetRequestedDisplayUI(int &sub) {
+    QMutexLocker lock(&g_globalDataLock);
+    sub = RequestedSub.load();
+    return RequestedPage.load();
+}
+
+void cGlobalDataFunPro::resetState() {
+    {
+        QMutexLocker lock(&g_globalDataLock);
+        ReportedPage = 0;
+        ReportedSub = 0;
+        RequestedPage = 0;
+        RequestedSub = 0;
+        SaveLocation = 0;
+        UploadAck = 0;
+        ExpRefresh[0] = 0;
+        ExpRefresh[1] = 1;
+        ExpRefresh[2] = 0;
+        CurPresetPackets = 0;
+    }
+    std::lock_guard<std::mutex> staged(m_sendBufferMutex);
+    std::memset(SendBuffer, 0, sizeof SendBuffer);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -13,7 +13,7 @@
 // A guard whose data() is null holds nothing (the fill was refused).
 class SendBufferLock {
 public:
-    static constexpr int Size = 512;
+    static constexpr int Size = DeviceCmdSize::DataPacket;
 
     SendBufferLock() = default;
     SendBufferLock(SendBufferLock &&) = default;
@@ -72,6 +72,12 @@ public:
     // Display page.
     int GetCurrentDisplayUI(int &sub);
     bool SetCurrentDisplayUI(SysUIDef page, int sub);
+    // The page and sub-page last asked for, read together under the image lock that SetCurrentDisplayUI
+    // writes them under, so a frame never carries the page of one request with the sub-page of another.
+    int GetRequestedDisplayUI(int &sub);
+
+    // Back to the state of a fresh process: every member below, the staging buffer zeroed.
+    void resetState();
 
     // Preset conversions (presetconversion.h).
     KRPresetAppDataDef2 AnaylisePresetData(const uchar *raw);

@@ -46,5 +46,5 @@ QString Config::settingsPath(const QString &folder) {
 
 QString Config::readAppVersion(const QString &folder) {
     QSettings ini(settingsPath(folder), QSettings::IniFormat);
-    return ini.value(QStringLiteral("Device/AppVersion"), QStringLiteral("B1.0.0")).toString();
+    return ini.value(QStringLiteral("Device/AppVersion"), QString::fromLatin1(DefaultAppVersion)).toString();
 }

@@ -9,6 +9,9 @@ class QSettings;
 // The program folder's settings file, reached through Singleton<Config>.
 class Config {
 public:
+    // The firmware version the editor accepts when the settings name none.
+    static constexpr char DefaultAppVersion[] = "B1.0.0";
+
     Config();
     explicit Config(const QString &folder);
     ~Config();
@@ -25,7 +28,7 @@ public:
     // "Config.ini" and "config.ini" are one file: whichever spelling exists in the folder,
     // letter case ignored; "Config.ini" when none does.
     static QString settingsPath(const QString &folder = programFolder());
-    // "Device/AppVersion", read anew on every call; "B1.0.0" when absent.
+    // "Device/AppVersion", read anew on every call; DefaultAppVersion when absent.
     static QString readAppVersion(const QString &folder = programFolder());
 
 private:

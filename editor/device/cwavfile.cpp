@@ -10,10 +10,10 @@ using SampleReaders::floatToSampleWord;
 
 namespace {
 
-constexpr quint16 kFormatPcm = 1;
-constexpr quint16 kFormatFloat = 3;
-constexpr quint16 kFormatExtensible = 0xFFFE;
-constexpr quint16 kExtensibleSize = 22;
+constexpr quint16 FormatPcm = 1;
+constexpr quint16 FormatFloat = 3;
+constexpr quint16 FormatExtensible = 0xFFFE;
+constexpr quint16 ExtensibleSize = 22;
 
 // First occurrence of a four-byte tag anywhere in the file, as a plain byte search; start offsets run
 // from 0 to size - 5.
@@ -30,10 +30,10 @@ float fromSampleWord(quint32 word) {
 } // namespace
 
 bool CWavFile::OpenIRFile(const QByteArray &path) {
-    fileBuffer.clear();
-    opened = false;
-    fileSize = 0;
-    frameCount = 0;
+    m_fileBuffer.clear();
+    m_opened = false;
+    m_fileSize = 0;
+    m_frameCount = 0;
 
     QByteArray bytes;
     if (!SampleReaders::readWholeFile(path, &bytes) || bytes.size() <= 31)
@@ -56,24 +56,24 @@ bool CWavFile::OpenIRFile(const QByteArray &path) {
     if (data + 8 <= size)
         available = std::min<qint64>(SampleReaders::u32At(bytes, data + 4), size - (data + 8));
 
-    fileBuffer = bytes;
-    fileSize = size;
-    fmtChunk = fmt;
-    dataChunk = data;
-    frameCount = available / frameSize;
-    opened = true;
+    m_fileBuffer = bytes;
+    m_fileSize = size;
+    m_fmtChunk = fmt;
+    m_dataChunk = data;
+    m_frameCount = available / frameSize;
+    m_opened = true;
     return true;
 }
 
 bool CWavFile::GetIRData(quint32 *dst, quint16 blocks) {
-    if (!opened || !dst || blocks == 0)
+    if (!m_opened || !dst || blocks == 0)
         return false;
-    blockCount = blocks;
+    m_blockCount = blocks;
 
-    const quint16 formatTag = SampleReaders::u16At(fileBuffer, fmtChunk + 8);
-    const quint16 channels = SampleReaders::u16At(fileBuffer, fmtChunk + 10);
-    const quint32 rate = SampleReaders::u32At(fileBuffer, fmtChunk + 12);
-    const quint16 bits = SampleReaders::u16At(fileBuffer, fmtChunk + 22);
+    const quint16 formatTag = SampleReaders::u16At(m_fileBuffer, m_fmtChunk + 8);
+    const quint16 channels = SampleReaders::u16At(m_fileBuffer, m_fmtChunk + 10);
+    const quint32 rate = SampleReaders::u32At(m_fileBuffer, m_fmtChunk + 12);
+    const quint16 bits = SampleReaders::u16At(m_fileBuffer, m_fmtChunk + 22);
 
     // Input samples per output block, and the step fraction of the resampler. The steps are the unit's
     // own (1.088 and 2.177 input samples per output sample, not the exact ratios), given as bit patterns.
@@ -107,21 +107,21 @@ bool CWavFile::GetIRData(quint32 *dst, quint16 blocks) {
     bool isFloat = false;
     if (bits == 32) {
         switch (formatTag) {
-        case kFormatPcm:
+        case FormatPcm:
             break;
-        case kFormatFloat:
+        case FormatFloat:
             isFloat = true;
             break;
-        case kFormatExtensible: {
+        case FormatExtensible: {
             // Extension size and sub-format are read only when the file holds them; an extension of any
             // other size than the standard one does not say what the samples are.
-            if (fmtChunk + 34 > fileSize ||
-                SampleReaders::u16At(fileBuffer, fmtChunk + 24) != kExtensibleSize)
+            if (m_fmtChunk + 34 > m_fileSize ||
+                SampleReaders::u16At(m_fileBuffer, m_fmtChunk + 24) != ExtensibleSize)
                 return false;
-            const quint16 subFormat = SampleReaders::u16At(fileBuffer, fmtChunk + 32);
-            if (subFormat == kFormatFloat)
+            const quint16 subFormat = SampleReaders::u16At(m_fileBuffer, m_fmtChunk + 32);
+            if (subFormat == FormatFloat)
                 isFloat = true;
-            else if (subFormat != kFormatPcm)
+            else if (subFormat != FormatPcm)
                 return false;
             break;
         }
@@ -131,15 +131,15 @@ bool CWavFile::GetIRData(quint32 *dst, quint16 blocks) {
     }
 
     const qint64 inputCount = qint64(perBlock) * blocks;
-    const qint64 outputCount = qint64(kBlockSize) * blocks;
+    const qint64 outputCount = qint64(BlockSize) * blocks;
     std::vector<quint32> sampleWords(inputCount, 0);
 
-    const qint64 n = std::min(frameCount, inputCount);
+    const qint64 n = std::min(m_frameCount, inputCount);
     const int sampleSize = bits / 8;
     const qint64 frameSize = qint64(sampleSize) * channels;
-    const auto *bytes = reinterpret_cast<const uchar *>(fileBuffer.constData());
+    const auto *bytes = reinterpret_cast<const uchar *>(m_fileBuffer.constData());
     for (qint64 f = 0; f < n; ++f) {
-        const uchar *s = bytes + dataChunk + 8 + f * frameSize;
+        const uchar *s = bytes + m_dataChunk + 8 + f * frameSize;
         quint32 word = 0;
         switch (sampleSize) {
         case 1:

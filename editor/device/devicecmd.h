@@ -33,13 +33,23 @@ enum DeviceCmd : uchar {
     CmdIrSlotClear = 0xE4,
 };
 
+// The kind of block a CmdBackupData request or answer and a CmdRestoreData frame carry (payload byte 0).
+// The editor asks for IR slots and the global data block only; the unit may still answer the others.
+enum BackupRequestType : uchar {
+    BackupPresetBytes = 1,
+    BackupIrSlot = 2,
+    BackupType3Bytes = 3,
+    BackupGlobalBlock = 5,
+};
+
 constexpr bool isModuleCmd(int cmd) {
     return cmd >= CmdModuleData && cmd <= CmdModuleDataLast;
 }
 
 // Payload sizes of the frames both sides exchange (the length field is one more: the command byte).
 namespace DeviceCmdSize {
-constexpr int PresetPacket = 512; // raw image bytes per preset packet
+constexpr int DataPacket = 512;          // data bytes of a packet of a preset, IR, NR or backup transfer
+constexpr int PresetPacket = DataPacket; // raw image bytes per preset packet
 constexpr int PresetPacketCount = 8;
 constexpr int PresetPackage = 4 + PresetPacket; // kind or 01, preset number (BE), packet, data
 constexpr int SystemSettings = 15 + 16 + 1;
@@ -49,7 +59,8 @@ constexpr int PresetSave = 17;
 constexpr int ExpAssign = 9;
 constexpr int DisplayPage = 3;
 constexpr int PresetSelect = 2;
-constexpr int IrNameBytes = 15;   // per slot in CmdIrNames / CmdNrNames
-constexpr int VersionOffset = 39; // version text in the CmdVersion payload
+constexpr int NameWidth = 15;          // characters of a preset or IR name the unit keeps
+constexpr int IrNameBytes = NameWidth; // per slot in CmdIrNames / CmdNrNames, and in an IR name packet
+constexpr int VersionOffset = 39;      // version text in the CmdVersion payload
 constexpr int VersionBytes = 7;
 } // namespace DeviceCmdSize

@@ -26,6 +26,16 @@ uint16_t DeviceFrame::crc16(const uint8_t *data, int size) {
     return uint16_t(~crc);
 }
 
+uint8_t *DeviceFrame::start(uint8_t *frame, uint8_t cmd, int payloadSize) {
+    frame[0] = Header1;
+    frame[1] = Header2;
+    const int len = payloadSize + 1;
+    frame[LengthOffset] = uint8_t(len & 0xFF);
+    frame[LengthOffset + 1] = uint8_t(len >> 8);
+    frame[CommandOffset] = cmd;
+    return frame + PayloadOffset;
+}
+
 void DeviceFrame::complete(uint8_t *frame) {
     const int len = length(frame);
     const uint16_t crc = crc16(frame + LengthOffset, len + 2);

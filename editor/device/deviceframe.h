@@ -18,10 +18,16 @@ struct DeviceFrame {
     static constexpr int MaxFrameSize = 523 + 32;
     static constexpr int MaxLength = MaxFrameSize - Overhead;
 
+    // Bytes of a whole frame with this many payload bytes.
+    static constexpr int frameSize(int payloadSize) { return payloadSize + 1 + Overhead; }
+
     // CRC-16/GSM: polynomial 0x1021, initial 0, not reflected, result complemented.
     static uint16_t crc16(const uint8_t *data, int size);
     // L as stored in bytes 2 and 3.
     static int length(const uint8_t *frame) { return frame[LengthOffset] | (frame[LengthOffset + 1] << 8); }
+    // Writes AA 55, the length (payloadSize + 1) and the command at the front of frame and returns the
+    // payload's place. The caller fills the payload; the frame writer adds the CRC.
+    static uint8_t *start(uint8_t *frame, uint8_t cmd, int payloadSize);
     // Stores the CRC behind the payload of a frame whose header, length, command and payload are filled.
     static void complete(uint8_t *frame);
 

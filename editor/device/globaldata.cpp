@@ -78,10 +78,10 @@ static constexpr bool moduleTablesConsistent() {
     int row = 0;
     for (int m = 0; m < ModuleCount; ++m) {
         if (kModuleBlockBytes[m] != 4 + 14 * kModuleParamCount[m] || kModuleBlockOffset[m] != block ||
-            kDefaultRowOffset[m] != row || kDefaultRowWidth[m] > kModuleParamCount[m])
+            DefaultRowOffset[m] != row || DefaultRowWidth[m] > kModuleParamCount[m])
             return false;
         block += kModuleBlockBytes[m];
-        row += kModuleTypeCount[m] * kDefaultRowWidth[m];
+        row += kModuleTypeCount[m] * DefaultRowWidth[m];
     }
     return block == 842 && row == DefaultTypeDataWords;
 }
@@ -298,7 +298,7 @@ QByteArray g_presetBackupBytes;
 const ushort *defaultTypeRow(int m, int type) {
     if (!isValidType(m, type))
         return nullptr;
-    return DefaultTypeData + kDefaultRowOffset[m] + (type - 1) * kDefaultRowWidth[m];
+    return DefaultTypeData + DefaultRowOffset[m] + (type - 1) * DefaultRowWidth[m];
 }
 
 ModuleBlock moduleBlock(KRPresetAppDataDef2 &rec, int m) {
@@ -313,7 +313,7 @@ bool loadDefaultTypeValues(KRPresetAppDataDef2 &rec, int m, int type) {
     if (!row)
         return false;
     ModuleBlock block = moduleBlock(rec, m);
-    for (int i = 0; i < kDefaultRowWidth[m]; ++i)
+    for (int i = 0; i < DefaultRowWidth[m]; ++i)
         block.Value(i) = row[i];
     return true;
 }

@@ -4,6 +4,8 @@
 // fixed byte offset (asserted in globaldata.cpp) and the struct has no padding: all 16-bit words land on even
 // offsets, so natural alignment adds none and the words stay aligned for direct access.
 
+#include "devicecmd.h"
+
 #include <QByteArray>
 #include <QRecursiveMutex>
 #include <QtGlobal>
@@ -86,8 +88,8 @@ constexpr int kModuleTypeCount[ModuleCount] = {3, 6, 20, 58, 61, 2, 2, 4, 13, 9,
 // Byte offset of each module block inside KRPresetAppDataDef2.
 constexpr int kModuleBlockOffset[ModuleCount] = {42, 102, 162, 236, 324, 398, 444, 490, 620, 694, 782};
 // Word offset of each module's first row in DefaultTypeData, and the row width.
-constexpr int kDefaultRowOffset[ModuleCount] = {0, 12, 36, 136, 484, 789, 795, 801, 837, 889, 943};
-constexpr int kDefaultRowWidth[ModuleCount] = {4, 4, 5, 6, 5, 3, 3, 9, 4, 6, 4};
+constexpr int DefaultRowOffset[ModuleCount] = {0, 12, 36, 136, 484, 789, 795, 801, 837, 889, 943};
+constexpr int DefaultRowWidth[ModuleCount] = {4, 4, 5, 6, 5, 3, 3, 9, 4, 6, 4};
 constexpr int DefaultTypeDataWords = 971;
 // Number of IR slots (CAB types 32..61) and NR slots on the unit.
 constexpr int IrSlotCount = 30;
@@ -221,7 +223,7 @@ struct GlobalDataDef {
     uchar IrBackup[IrSlotCount][3087];
     uchar IrBackupCount;
     uchar IrBackupSlot[IrSlotCount];
-    char IrBackupName[IrSlotCount][15];
+    char IrBackupName[IrSlotCount][DeviceCmdSize::IrNameBytes];
     uchar PresetBackupInfo[40];
     uchar PresetBackupBytes[8]; // always zero: the run-time buffer is g_presetBackupBytes
     uchar BackupType3Bytes[15];

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "devicecmd.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVector>
@@ -11,12 +13,12 @@ class IrNrPayload {
 public:
     enum class Source { None, Wav, Amp, Container };
 
-    static constexpr int kPlaneSize = 512;
-    static constexpr int kSampleBufferBytes = 10240; // 2,560 sample words
-    static constexpr int kIrSamples = 1024;          // 24-bit samples at 44,100 Hz that reach the unit
-    static constexpr int kIrPlanes = 6;              // 3 bytes of samples 0..511, then of 512..1023
-    static constexpr int kAmpPlanes = 4;             // 4 bytes of the 512 curve words
-    static constexpr int kContainerNrPlanes = 20;    // the container's data bytes in stored order
+    static constexpr int PlaneSize = DeviceCmdSize::DataPacket;
+    static constexpr int SampleBufferBytes = 10240; // 2,560 sample words
+    static constexpr int IrSamples = 1024;          // 24-bit samples at 44,100 Hz that reach the unit
+    static constexpr int IrPlanes = 6;              // 3 bytes of samples 0..511, then of 512..1023
+    static constexpr int AmpPlanes = 4;             // 4 bytes of the 512 curve words
+    static constexpr int ContainerNrPlanes = 20;    // the container's data bytes in stored order
 
     // Both take the path as the user chose it; false when no reader accepts the file.
     bool loadIr(const QString &path);

@@ -17,11 +17,11 @@ struct Segment {
 };
 
 // Within one module: raw module (216 bytes) <-> device module area (264 bytes).
-constexpr Segment kModuleSegments[] = {
+constexpr Segment ModuleSegments[] = {
     {0, 0, 4}, {4, 8, 4}, {8, 12, 1}, {9, 16, 40}, {49, 56, 4}, {56, 104, 158},
 };
-constexpr Segment kNameSegment = {Raw::Name, Device::Name, 16};
-constexpr Segment kTrailerSegment = {Raw::Trailer, Device::Trailer, Device::TrailerEnd - Device::Trailer};
+constexpr Segment NameSegment = {Raw::Name, Device::Name, 16};
+constexpr Segment TrailerSegment = {Raw::Trailer, Device::Trailer, Device::TrailerEnd - Device::Trailer};
 
 enum Direction { RawToDevice, DeviceToRaw };
 
@@ -33,12 +33,12 @@ void copySegment(const Segment &s, int rawBase, int deviceBase, const uchar *fro
 }
 
 void copyAll(const uchar *from, uchar *to, Direction d) {
-    copySegment(kNameSegment, 0, 0, from, to, d);
+    copySegment(NameSegment, 0, 0, from, to, d);
     for (int m = 0; m < ModuleCount; ++m)
-        for (const Segment &s : kModuleSegments)
+        for (const Segment &s : ModuleSegments)
             copySegment(s, Raw::ModuleBase + Raw::ModuleStride * m,
                         Device::ModuleBase + Device::ModuleStride * m, from, to, d);
-    copySegment(kTrailerSegment, 0, 0, from, to, d);
+    copySegment(TrailerSegment, 0, 0, from, to, d);
 }
 
 ushort readWord(const uchar *p) {

@@ -12,11 +12,7 @@ static_assert(DeviceFrame::PayloadOffset + 4 + RestoreFrame::BlockSize + 2 <= Re
 
 uchar *RestoreFrame::start(uchar cmd, int payloadSize) {
     std::memset(m_frame, 0, sizeof m_frame);
-    m_frame[0] = DeviceFrame::Header1;
-    m_frame[1] = DeviceFrame::Header2;
-    qToLittleEndian<quint16>(quint16(payloadSize + 1), m_frame + DeviceFrame::LengthOffset);
-    m_frame[DeviceFrame::CommandOffset] = cmd;
-    return m_frame + DeviceFrame::PayloadOffset;
+    return DeviceFrame::start(m_frame, cmd, payloadSize);
 }
 
 void RestoreFrame::setPresetPacket(int preset, int packet, const uchar *rawImage) {
@@ -46,5 +42,5 @@ int RestoreFrame::size() const {
 }
 
 bool RestoreFrame::write(usbReceiveThread *link) {
-    return link && link->SendHidCmd(m_frame, 500);
+    return link && link->SendHidCmd(m_frame, usbReceiveThread::WriteTimeoutMs);
 }

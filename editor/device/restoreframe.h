@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devicecmd.h"
 #include "deviceframe.h"
 
 #include <QtGlobal>
@@ -11,8 +12,8 @@ class usbReceiveThread;
 class RestoreFrame {
 public:
     static constexpr int BufferSize = DeviceFrame::MaxFrameSize;
-    static constexpr int BlockSize = 512;
-    static constexpr int IrNameSize = 15;
+    static constexpr int BlockSize = DeviceCmdSize::DataPacket;
+    static constexpr int IrNameSize = DeviceCmdSize::IrNameBytes;
 
     // CmdPresetUpload: 01, preset number (big-endian), packet, bytes 512 * packet .. of the raw image.
     void setPresetPacket(int preset, int packet, const uchar *rawImage);

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr qint64 kInfoBytesAt = 40; // after tag, length, "info", 20 uninterpreted bytes and N
+constexpr qint64 InfoBytesAt = 40; // after tag, length, "info", 20 uninterpreted bytes and N
 
 } // namespace
 
@@ -22,7 +22,7 @@ bool SampleFile::open(const QByteArray &path, bool) {
     m_length = SampleReaders::u32At(bytes, 8);
     if (qint64(m_length) + 12 != size)
         return false;
-    if (size < kInfoBytesAt)
+    if (size < InfoBytesAt)
         return false;
     m_infoTag = bytes.mid(12, 4);
     if (m_infoTag != "info")
@@ -30,10 +30,10 @@ bool SampleFile::open(const QByteArray &path, bool) {
 
     // Both chunk lengths must fit in what the file holds after their headers.
     m_infoLength = SampleReaders::u32At(bytes, 36);
-    if (m_infoLength > size - kInfoBytesAt)
+    if (m_infoLength > size - InfoBytesAt)
         return false;
-    m_info = bytes.mid(kInfoBytesAt, m_infoLength);
-    qint64 pos = kInfoBytesAt + m_infoLength;
+    m_info = bytes.mid(InfoBytesAt, m_infoLength);
+    qint64 pos = InfoBytesAt + m_infoLength;
     if (size - pos < 8)
         return false;
     m_dataTag = bytes.mid(pos, 4);

@@ -14,7 +14,7 @@ bool readWholeFile(const QByteArray &path, QByteArray *out) {
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const qint64 size = file.size();
-    if (size < 0 || size > kMaxFileSize)
+    if (size < 0 || size > MaxFileSize)
         return false;
     *out = file.read(size);
     if (out->size() != size) {

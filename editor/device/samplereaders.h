@@ -7,10 +7,10 @@
 namespace SampleReaders {
 
 // Real IR and NR files are a few kilobytes; anything far larger is not one and is refused unread.
-constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
+constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
 
 // Reads the whole file named by a path in the local 8-bit encoding. Refuses a file that cannot be opened,
-// is larger than kMaxFileSize (checked before anything is allocated) or is read short.
+// is larger than MaxFileSize (checked before anything is allocated) or is read short.
 bool readWholeFile(const QByteArray &path, QByteArray *out);
 
 quint16 u16At(const QByteArray &bytes, qint64 pos);

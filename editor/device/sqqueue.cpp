@@ -19,7 +19,18 @@ bool Queue::EnQueue(SqQueue *q, uchar code) {
     q->data[rear] = code;
     // Publish the code together with the new rear.
     q->rear.store(nextIndex(rear), std::memory_order_release);
+    Wake(q);
     return true;
+}
+
+void Queue::Wake(SqQueue *q) {
+    // Taking the mutex orders this wake after a waiter's check of the ring: it cannot fall between them.
+    { std::lock_guard<std::mutex> lock(q->wakeMutex); }
+    q->wake.notify_all();
+}
+
+bool Queue::isEmpty(const SqQueue &q) {
+    return q.front.load(std::memory_order_relaxed) == q.rear.load(std::memory_order_acquire);
 }
 
 bool Queue::GetHead(const SqQueue &q, uchar *out) {

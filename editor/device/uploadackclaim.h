@@ -14,6 +14,11 @@ public:
 
     explicit operator bool() const { return m_held; }
 
+    // Waits until the unit acknowledges this packet number, polling every pollMs and processing the
+    // calling thread's events (user input excluded, so no click starts a second transfer); false when
+    // timeoutMs pass without it.
+    static bool waitForAck(unsigned char packet, int pollMs, int timeoutMs);
+
 private:
     static std::atomic<bool> s_busy;
     bool m_held = false;

@@ -48,12 +48,13 @@ void usbReceiveThread::AnalysisData(uint8_t *report, int n) {
 }
 
 void usbReceiveThread::RequestDeviceSystemData() {
-    uint8_t frame[9] = {
-        DeviceFrame::Header1, DeviceFrame::Header2, 0x03, 0x00, CmdRequestSystemData, 0x00, 0x00};
-    SendHidCmd(frame, 500);
+    uint8_t frame[DeviceFrame::frameSize(2)] = {};
+    DeviceFrame::start(frame, CmdRequestSystemData, 2); // payload 00 00
+    SendHidCmd(frame, WriteTimeoutMs);
 }
 
 void usbReceiveThread::RequestAllPresetData() {
-    uint8_t frame[7] = {DeviceFrame::Header1, DeviceFrame::Header2, 0x01, 0x00, CmdRequestAllPresets};
-    SendHidCmd(frame, 500);
+    uint8_t frame[DeviceFrame::frameSize(0)] = {};
+    DeviceFrame::start(frame, CmdRequestAllPresets, 0);
+    SendHidCmd(frame, WriteTimeoutMs);
 }

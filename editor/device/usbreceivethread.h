@@ -13,6 +13,8 @@ class usbReceiveThread : public QObject {
     Q_OBJECT
 public:
     static constexpr int ReadTimeoutMs = 500;
+    // Every writer of a frame passes this to SendHidCmd.
+    static constexpr int WriteTimeoutMs = 500;
     static constexpr int GlobalDataBufferSize = 4096;
 
     explicit usbReceiveThread(MyLibusb *link, QObject *parent = nullptr);

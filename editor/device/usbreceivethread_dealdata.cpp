@@ -174,14 +174,14 @@ void usbReceiveThread::DealData(uint8_t *frame) {
         if (!has(11))
             return;
         QMutexLocker lock(&g_globalDataLock);
-        std::memcpy(GlobalData.CurPreset.ChainOrder, f + 5, 11);
+        std::memcpy(GlobalData.CurPreset.ChainOrder, f + Payload, 11);
         break;
     }
     case CmdSystemSettings: {
         if (!has(15 + 16))
             return;
         QMutexLocker lock(&g_globalDataLock);
-        std::memcpy(GlobalData.SystemBlock.Para, f + 5, 15); // the padding byte 15 stays
+        std::memcpy(GlobalData.SystemBlock.Para, f + Payload, 15); // the padding byte 15 stays
         for (int i = 0; i < 8; ++i)
             GlobalData.SystemBlock.EqPara[i] = qFromBigEndian<quint16>(f + 20 + 2 * i);
         break;
@@ -218,7 +218,7 @@ void usbReceiveThread::DealData(uint8_t *frame) {
         QMutexLocker lock(&g_globalDataLock);
         KRPresetAppDataDef2 &p = GlobalData.CurPreset;
         for (int g = 0; g < 3; ++g) {
-            const uchar *group = f + 5 + 5 * g;
+            const uchar *group = f + Payload + 5 * g;
             p.Ctrl[g].Status = group[0];
             p.Ctrl[g].StompIndex = group[1];
             const ushort tempo = qFromBigEndian<quint16>(group + 2);
@@ -268,24 +268,24 @@ void usbReceiveThread::DealData(uint8_t *frame) {
         if (part != 0xFF) {
             if (part > 7)
                 return;
-            if (type == 2) {
+            if (type == BackupIrSlot) {
                 int count = GlobalData.IrBackupCount;
                 if (part == 1 && count >= IrSlotCount)
                     return; // no record left
                 if (part != 1 && count == 0)
                     return; // no record open
-                if (!has(part == 7 ? 4 + 15 : DataPart))
+                if (!has(part == 7 ? 4 + DeviceCmdSize::IrNameBytes : DataPart))
                     return;
                 if (part == 1)
                     GlobalData.IrBackupCount = uchar(++count);
                 const int r = count - 1;
                 GlobalData.IrBackupSlot[r] = uchar(index);
                 if (part == 7)
-                    std::memcpy(GlobalData.IrBackupName[r], f + 9, 15);
+                    std::memcpy(GlobalData.IrBackupName[r], f + 9, DeviceCmdSize::IrNameBytes);
                 else
                     std::memcpy(GlobalData.IrBackup[r] + PacketBytes * (std::max(part, 1) - 1), data,
                                 PacketBytes);
-            } else if (type == 5) {
+            } else if (type == BackupGlobalBlock) {
                 if (!has(DataPart))
                     return;
                 if (part == 0)
@@ -293,11 +293,11 @@ void usbReceiveThread::DealData(uint8_t *frame) {
                 std::memcpy(m_globalDataBuffer + PacketBytes * part, data, PacketBytes);
                 if (part == 7)
                     std::memcpy(GlobalData.GlobalBlock, m_globalDataBuffer, sizeof GlobalData.GlobalBlock);
-            } else if (type == 3) {
+            } else if (type == BackupType3Bytes) {
                 if (!has(3 + 15))
                     return;
                 std::memcpy(GlobalData.BackupType3Bytes, data, 15);
-            } else if (type == 1) {
+            } else if (type == BackupPresetBytes) {
                 g_presetBackupBytes.append(reinterpret_cast<const char *>(data), size - 3);
             }
         }

@@ -1,5 +1,6 @@
 #include "usbsendthread.h"
 
+#include "deviceframe.h"
 #include "globaldata.h"
 #include "presetconversion.h"
 #include "sqqueue.h"
@@ -23,58 +24,80 @@ usbSendThread::usbSendThread(usbReceiveThread *receiver, QObject *parent)
 
 void usbSendThread::setThreadFlags(const bool &run) {
     m_run.store(run);
-}
-
-void usbSendThread::putHeader(uchar *frame, uchar cmd, int payloadSize) {
-    frame[0] = 0xAA;
-    frame[1] = 0x55;
-    qToLittleEndian<quint16>(quint16(payloadSize + 1), frame + 2);
-    frame[4] = cmd;
+    // An idle loop waits on the queue: it must see the cleared flag now, not at the next code.
+    Queue::Wake(&cmdQueue);
 }
 
 bool usbSendThread::writeFrame(uchar *frame) {
-    return m_receiver && m_receiver->SendHidCmd(frame, WriteTimeoutMs);
+    return m_receiver && m_receiver->SendHidCmd(frame, usbReceiveThread::WriteTimeoutMs);
 }
 
 void usbSendThread::run() {
     while (m_run.load()) {
         uchar code = 0;
-        if (Queue::GetHead(cmdQueue, &code)) {
-            sendQueued(code);
-            // Removed only now, so the producer cannot reuse the slot while the frame is being built.
-            Queue::DeQueue(&cmdQueue, &code);
+        if (!Queue::GetHead(cmdQueue, &code)) {
+            // Nothing to send: sleep until a code is queued or the thread is stopped.
+            Queue::WaitForCode(&cmdQueue, [this] { return !m_run.load(); });
+            continue;
         }
+        const QueuedResult result = sendQueued(code);
+        if (result != QueuedResult::Sent)
+            qWarning("send thread: queued command 0x%02X not sent: %s", code, describe(result));
+        // Removed only now, so the producer cannot reuse the slot while the frame is being built.
+        Queue::DeQueue(&cmdQueue, &code);
+        // The pacing towards the unit: two codes never leave closer than this.
         msleep(PassSleepMs);
     }
 }
 
-bool usbSendThread::sendQueued(uchar code) {
+const char *usbSendThread::describe(QueuedResult result) {
+    switch (result) {
+    case QueuedResult::Sent:
+        return "sent";
+    case QueuedResult::NoFrame:
+        return "no frame for this command";
+    case QueuedResult::Refused:
+        return "nothing to send (bad module or preset number)";
+    case QueuedResult::WriteFailed:
+        return "the write failed";
+    }
+    return "";
+}
+
+usbSendThread::QueuedResult usbSendThread::sendQueued(uchar code) {
+    const auto written = [](bool ok) { return ok ? QueuedResult::Sent : QueuedResult::WriteFailed; };
     uchar frame[FrameBufferSize] = {};
-    uchar *payload = frame + 5;
 
     if (isModuleCmd(code)) {
         const ModuleNumDef m = ModuleNumDef(m_cGlobalDataFunPro.GetModuleNumWithCmd(code));
         const int size = m_cGlobalDataFunPro.GetEffectModuleDataSize(m);
         SendBufferLock staged = m_cGlobalDataFunPro.GetModuleSendAddr(m, size / 2);
         if (!staged)
-            return false;
-        putHeader(frame, code, size);
-        std::memcpy(payload, staged.data(), size_t(size));
-        return writeFrame(frame);
+            return QueuedResult::Refused;
+        std::memcpy(DeviceFrame::start(frame, code, size), staged.data(), size_t(size));
+        return written(writeFrame(frame));
     }
 
+    uchar *payload = frame + DeviceFrame::PayloadOffset;
     switch (code) {
     case CmdDisplayPage: {
+        int sub = 0;
+        const int page = m_cGlobalDataFunPro.GetRequestedDisplayUI(sub);
         SendBufferLock staged = m_cGlobalDataFunPro.LockSendBuffer();
-        staged.data()[0] = low(m_cGlobalDataFunPro.RequestedPage.load());
-        staged.data()[1] = low(m_cGlobalDataFunPro.RequestedSub.load());
+        staged.data()[0] = low(page);
+        staged.data()[1] = low(sub);
         staged.data()[2] = 0;
-        putHeader(frame, code, DeviceCmdSize::DisplayPage);
+        DeviceFrame::start(frame, code, DeviceCmdSize::DisplayPage);
         std::memcpy(payload, staged.data(), DeviceCmdSize::DisplayPage);
-        return writeFrame(frame);
+        return written(writeFrame(frame));
     }
-    case CmdPresetUpload:
-        return SendPresetDataToMcu();
+    case CmdPresetUpload: {
+        const int sent = uploadPreset();
+        if (sent == DeviceCmdSize::PresetPacketCount)
+            return QueuedResult::Sent;
+        emit presetUploadFailed(qMax(0, sent));
+        return sent < 0 ? QueuedResult::Refused : QueuedResult::WriteFailed;
+    }
     case CmdSystemSettings: {
         {
             QMutexLocker lock(&g_globalDataLock);
@@ -84,8 +107,8 @@ bool usbSendThread::sendQueued(uchar code) {
                 qToBigEndian<quint16>(sys.EqPara[i], payload + 15 + 2 * i);
             payload[31] = 0;
         }
-        putHeader(frame, code, DeviceCmdSize::SystemSettings);
-        return writeFrame(frame);
+        DeviceFrame::start(frame, code, DeviceCmdSize::SystemSettings);
+        return written(writeFrame(frame));
     }
     case CmdCtrlTap: {
         SendBufferLock staged = m_cGlobalDataFunPro.LockSendBuffer();
@@ -102,9 +125,9 @@ bool usbSendThread::sendQueued(uchar code) {
                 group[4] = p.Ctrl[g].AmpCtrlIndex;
             }
         }
-        putHeader(frame, code, DeviceCmdSize::CtrlTap);
+        DeviceFrame::start(frame, code, DeviceCmdSize::CtrlTap);
         std::memcpy(payload, staged.data(), DeviceCmdSize::CtrlTap);
-        return writeFrame(frame);
+        return written(writeFrame(frame));
     }
     case CmdPresetSelect: {
         {
@@ -112,18 +135,18 @@ bool usbSendThread::sendQueued(uchar code) {
             payload[0] = low(GlobalData.CurPresetNum);
             payload[1] = GlobalData.CurModule;
         }
-        putHeader(frame, code, DeviceCmdSize::PresetSelect);
-        return writeFrame(frame);
+        DeviceFrame::start(frame, code, DeviceCmdSize::PresetSelect);
+        return written(writeFrame(frame));
     }
     case CmdRestoreEnd: {
         SendBufferLock staged = m_cGlobalDataFunPro.LockSendBuffer();
         staged.data()[0] = 0;
-        putHeader(frame, code, 1);
+        DeviceFrame::start(frame, code, 1);
         payload[0] = staged.data()[0];
-        return writeFrame(frame);
+        return written(writeFrame(frame));
     }
     default:
-        return false; // no frame for this code: removed unsent
+        return QueuedResult::NoFrame; // removed unsent
     }
 }
 
@@ -131,15 +154,15 @@ bool usbSendThread::SendDataToMcuUint8(uchar cmd, const uchar *bytes, int n) {
     if (n < 0 || n > MaxDirectPayload || (n > 0 && !bytes))
         return false;
     uchar frame[FrameBufferSize] = {};
-    putHeader(frame, cmd, n);
+    uchar *payload = DeviceFrame::start(frame, cmd, n);
     if (n > 0)
-        std::memcpy(frame + 5, bytes, size_t(n));
+        std::memcpy(payload, bytes, size_t(n));
     return writeFrame(frame);
 }
 
 bool usbSendThread::SendChaniData() {
     uchar frame[FrameBufferSize] = {};
-    uchar *payload = frame + 5;
+    uchar *payload = DeviceFrame::start(frame, CmdChainOrder, DeviceCmdSize::ChainOrder);
     {
         QMutexLocker lock(&g_globalDataLock);
         std::memcpy(payload, GlobalData.CurPreset.ChainOrder, 11);
@@ -149,7 +172,6 @@ bool usbSendThread::SendChaniData() {
                 (c >= 1 && c <= 11) ? low(m_cGlobalDataFunPro.GetModuleState(ModuleNumDef(c - 1))) : 0;
         }
     }
-    putHeader(frame, CmdChainOrder, DeviceCmdSize::ChainOrder);
     return writeFrame(frame);
 }
 
@@ -159,12 +181,12 @@ bool usbSendThread::SendBackupData(const SendBufferLock &staged, int type, int i
     if (!staged || n < 0 || n > MaxBackupPayload)
         return false;
     uchar frame[BackupFrameBufferSize] = {};
-    putHeader(frame, CmdRestoreData, n + 3);
-    frame[5] = low(type);
-    frame[6] = low(index);
-    frame[7] = low(part);
+    uchar *payload = DeviceFrame::start(frame, CmdRestoreData, n + 3);
+    payload[0] = low(type);
+    payload[1] = low(index);
+    payload[2] = low(part);
     // The staging buffer holds 512 bytes; anything asked beyond them goes out as the zeros already there.
-    std::memcpy(frame + 8, staged.data(), size_t(qMin(n, int(SendBufferLock::Size))));
+    std::memcpy(payload + 3, staged.data(), size_t(qMin(n, int(SendBufferLock::Size))));
     return writeFrame(frame);
 }
 
@@ -177,11 +199,11 @@ bool usbSendThread::SaveCurrentData(ushort slot, QString name) {
     if (slot > 255)
         return false;
     uchar frame[FrameBufferSize] = {};
-    frame[5] = low(slot);
+    uchar *payload = DeviceFrame::start(frame, CmdPresetSave, DeviceCmdSize::PresetSave);
+    payload[0] = low(slot);
     const QString kept = name.left(16);
     for (int i = 0; i < kept.size(); ++i)
-        frame[6 + i] = low(kept.at(i).unicode());
-    putHeader(frame, CmdPresetSave, DeviceCmdSize::PresetSave);
+        payload[1 + i] = low(kept.at(i).unicode());
     if (!writeFrame(frame))
         return false; // the unit did not get it: the stored preset stays as the unit has it
     KRPresetAppDataDef2 edit;
@@ -195,26 +217,29 @@ bool usbSendThread::SaveCurrentData(ushort slot, QString name) {
 }
 
 bool usbSendThread::SendPresetDataToMcu() {
+    return uploadPreset() == DeviceCmdSize::PresetPacketCount;
+}
+
+int usbSendThread::uploadPreset() {
     int n;
     uchar image[PresetRawImageSize];
     {
         QMutexLocker lock(&g_globalDataLock);
         n = GlobalData.CurPresetNum2;
         if (n > 255 || !PackPresetImage(n, image))
-            return false;
+            return -1;
     }
     for (int k = 0; k < DeviceCmdSize::PresetPacketCount; ++k) {
-        uchar frame[DeviceCmdSize::PresetPackage + 16] = {};
-        putHeader(frame, CmdPresetUpload, DeviceCmdSize::PresetPackage);
-        frame[5] = 1;
-        frame[6] = low(n >> 8);
-        frame[7] = low(n);
-        frame[8] = uchar(k);
-        std::memcpy(frame + 9, image + DeviceCmdSize::PresetPacket * k, DeviceCmdSize::PresetPacket);
+        uchar frame[DeviceFrame::frameSize(DeviceCmdSize::PresetPackage)] = {};
+        uchar *payload = DeviceFrame::start(frame, CmdPresetUpload, DeviceCmdSize::PresetPackage);
+        payload[0] = 1;
+        qToBigEndian<quint16>(quint16(n), payload + 1);
+        payload[3] = uchar(k);
+        std::memcpy(payload + 4, image + DeviceCmdSize::PresetPacket * k, DeviceCmdSize::PresetPacket);
         if (!writeFrame(frame))
-            return false;
+            return k;
         emit sendImputPresetProgress();
         msleep(UploadPacketGapMs);
     }
-    return true;
+    return DeviceCmdSize::PresetPacketCount;
 }

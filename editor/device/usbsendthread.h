@@ -11,15 +11,16 @@
 
 class usbReceiveThread;
 
-// The send thread: every 5 ms it takes the head of cmdQueue and writes the frame for that code, built
-// from the image at that moment (so edits made after the code was queued travel in the same frame).
+// The send thread: it takes the head of cmdQueue and writes the frame for that code, built from the image
+// at that moment (so edits made after the code was queued travel in the same frame), and pauses 5 ms
+// after every code, so two codes never leave closer than that. With the queue empty it sleeps until a
+// code is queued or the thread is stopped.
 // Its frame builders are also called directly by other threads; every frame goes out through
 // usbReceiveThread::SendHidCmd. The image lock is never held during a write; the staging lock is held
 // from filling the staging buffer to the end of the write that uses it.
 class usbSendThread : public QThread {
     Q_OBJECT
 public:
-    static constexpr int WriteTimeoutMs = 500;
     static constexpr int PassSleepMs = 5;
     static constexpr int UploadPacketGapMs = 20;
     static constexpr int FrameBufferSize = 512;
@@ -47,9 +48,13 @@ public:
     // failed write.
     bool SendPresetDataToMcu();
 
-    // The frame of one queued code, built and written now; false for a code without a frame or a failed
-    // write. The send loop calls it for the head of cmdQueue.
-    bool sendQueued(uchar code);
+    // Why a queued code did not reach the unit.
+    enum class QueuedResult { Sent, NoFrame, Refused, WriteFailed };
+    static const char *describe(QueuedResult result);
+
+    // The frame of one queued code, built and written now. The send loop calls it for the head of
+    // cmdQueue; a queued preset upload that does not send all its packets emits presetUploadFailed.
+    QueuedResult sendQueued(uchar code);
 
     // User IR slots (module 4, type index 31..60) and NR slots (module 3, type index 55..64), written on the
     // caller's thread packet by acknowledged packet (usbsendthread_irnr.cpp). False for a refused slot, a
@@ -62,19 +67,23 @@ public:
 
 signals:
     void sendImputPresetProgress();
+    // A queued preset upload ended early: a write failed (the link may still read) or the preset number
+    // was out of range. packetsSent progress signals came before it, so a window counting eight stops
+    // waiting. Reaches receivers on other threads queued.
+    void presetUploadFailed(int packetsSent);
 
 protected:
     void run() override;
 
     // Completes (CRC) and writes a frame whose header, length, command and payload are filled.
     bool writeFrame(uchar *frame);
-    // Fills AA 55, the length (payload + 1) and the command; the payload goes from byte 5.
-    static void putHeader(uchar *frame, uchar cmd, int payloadSize);
+    // The packets of PresetDevice[CurPresetNum2] written before the first failed write; -1 for a preset
+    // number out of range (nothing sent).
+    int uploadPreset();
 
     // One IR/NR packet: slot, packet number, extra bytes, body; written, then its acknowledgement awaited.
     bool sendAckedPacket(uchar cmd, uchar slot, uchar packet, const QByteArray &extra,
                          const QByteArray &body);
-    bool waitUploadAck(uchar packet);
 
     usbReceiveThread *m_receiver;
     std::atomic<bool> m_run{true};

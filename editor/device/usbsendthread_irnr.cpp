@@ -4,12 +4,11 @@
 #include "usbsendthread.h"
 
 #include "cglobaldatafunpro.h"
+#include "deviceframe.h"
 #include "globaldata.h"
 #include "irnrpayload.h"
 #include "uploadackclaim.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <cstring>
@@ -17,10 +16,8 @@
 namespace {
 
 constexpr int FrameBufferBytes = 1024;
-constexpr int IrNameBytes = 15;
+constexpr int IrNameBytes = DeviceCmdSize::IrNameBytes;
 constexpr int NrNameBytes = 16;
-constexpr int IrSlots = 30;
-constexpr int NrSlots = 10; // the unit has no more, whatever the catalogue offers
 constexpr int IrFirstType = 31;
 constexpr int NrFirstType = 55;
 constexpr uchar ContainerNrMark = 21; // carried by every packet of a container NR upload
@@ -33,9 +30,10 @@ struct Slot {
 };
 
 Slot slotOf(uchar module, uchar typeIndex) {
-    if (module == MODULE_CAB && typeIndex >= IrFirstType && typeIndex < IrFirstType + IrSlots)
+    if (module == MODULE_CAB && typeIndex >= IrFirstType && typeIndex < IrFirstType + IrSlotCount)
         return {Kind::Ir, uchar(typeIndex - IrFirstType)};
-    if (module == MODULE_AMP && typeIndex >= NrFirstType && typeIndex < NrFirstType + NrSlots)
+    if (module == MODULE_AMP && typeIndex >= NrFirstType &&
+        typeIndex < NrFirstType + NrSlotCount) // the unit has no more, whatever the catalogue offers
         return {Kind::Nr, uchar(typeIndex - NrFirstType)};
     return {};
 }
@@ -58,32 +56,19 @@ QByteArray fixedName(const char *text, int width) {
 
 } // namespace
 
-bool usbSendThread::waitUploadAck(uchar packet) {
-    QElapsedTimer timer;
-    timer.start();
-    while (m_cGlobalDataFunPro.UploadAck.load() != packet) {
-        if (timer.elapsed() > m_irNrAckTimeoutMs)
-            return false;
-        // Repaints and the unit's reports go on; clicks wait, so nothing starts a second transfer.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        msleep(IrNrAckPollMs);
-    }
-    return true;
-}
-
 bool usbSendThread::sendAckedPacket(uchar cmd, uchar slot, uchar packet, const QByteArray &extra,
                                     const QByteArray &body) {
     uchar frame[FrameBufferBytes];
     std::memset(frame, 0, sizeof frame);
     const int size = 2 + extra.size() + body.size();
-    putHeader(frame, cmd, size);
-    frame[5] = slot;
-    frame[6] = packet;
-    std::memcpy(frame + 7, extra.constData(), size_t(extra.size()));
-    std::memcpy(frame + 7 + extra.size(), body.constData(), size_t(body.size()));
+    uchar *payload = DeviceFrame::start(frame, cmd, size);
+    payload[0] = slot;
+    payload[1] = packet;
+    std::memcpy(payload + 2, extra.constData(), size_t(extra.size()));
+    std::memcpy(payload + 2 + extra.size(), body.constData(), size_t(body.size()));
     // A number left from an earlier packet or transfer must not acknowledge this one.
     m_cGlobalDataFunPro.UploadAck.store(0);
-    return writeFrame(frame) && waitUploadAck(packet);
+    return writeFrame(frame) && UploadAckClaim::waitForAck(packet, IrNrAckPollMs, m_irNrAckTimeoutMs);
 }
 
 bool usbSendThread::ImportIrOrAmpData(uchar module, uchar typeIndex, QStringList &files) {
@@ -127,8 +112,8 @@ bool usbSendThread::DeleteIrOrAmpData(uchar module, uchar typeIndex) {
 
     const bool ir = slot.kind == Kind::Ir;
     const uchar cmd = ir ? CmdIrUpload : CmdNrUpload;
-    const int planes = ir ? IrNrPayload::kIrPlanes : IrNrPayload::kAmpPlanes;
-    const QByteArray zeros(IrNrPayload::kPlaneSize, '\0');
+    const int planes = ir ? IrNrPayload::IrPlanes : IrNrPayload::AmpPlanes;
+    const QByteArray zeros(IrNrPayload::PlaneSize, '\0');
     for (int k = 1; k <= planes; ++k)
         if (!sendAckedPacket(cmd, slot.number, uchar(k), QByteArray(), zeros))
             return false;
@@ -140,7 +125,6 @@ bool usbSendThread::DeleteIrOrAmpData(uchar module, uchar typeIndex) {
     // Not answered by the unit: the write's own result is the delete's.
     uchar frame[FrameBufferBytes];
     std::memset(frame, 0, sizeof frame);
-    putHeader(frame, CmdIrSlotClear, 1);
-    frame[5] = slot.number;
+    DeviceFrame::start(frame, CmdIrSlotClear, 1)[0] = slot.number;
     return writeFrame(frame);
 }

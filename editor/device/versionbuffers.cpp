@@ -1,5 +1,7 @@
 #include "versionbuffers.h"
 
-QString Software_buffer = QStringLiteral("B1.0.0");
-QString App_buffer = QStringLiteral("B1.0.0");
+#include "config.h"
+
+QString Software_buffer = QString::fromLatin1(Config::DefaultAppVersion);
+QString App_buffer = QString::fromLatin1(Config::DefaultAppVersion);
 QMutex VersionBufferLock;

@@ -75,7 +75,8 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent), ui(new Ui_MainWindow)
 }
 
 bool MainWindow::USBInit() {
-    if (m_usb.Open(0x0483, 0x5706, 200, nullptr, false) != 1)
+    if (m_usb.Open(MyLibusb::UnitVendorId, MyLibusb::EditorProductId, MyLibusb::EditorRelease, nullptr,
+                   false) != 1)
         return false;
 
     m_receive = new usbReceiveThread(&m_usb);

@@ -22,12 +22,18 @@ namespace {
 
 using Fw = vu::AppFirmware;
 
+// The restore's frames before its IR phase: every preset packet, then the global data parts.
+constexpr int PresetFrames = BackupFile::PresetPackets;
+constexpr int IrBase = BackupFile::RecallIrBase;
+static_assert(PresetFrames == 256 * 8 && IrBase == PresetFrames + 8,
+              "256 presets of 8 packets, 8 global parts");
+
 // Pauses skipped and short time-outs: the pacing itself runs full length in tst_backuppacing.
-const BackupFile::Pacing kFast{0.0, 400};
+const BackupFile::Pacing FastPacing{0.0, 400};
 
 // The unit's IR slots 1, 5 and 30 (0-based 0, 4, 29) hold distinct planes; the last name fills its field.
-const int kFilledSlots[] = {1, 5, 30};
-const char *const kSlotNames[] = {"Room", "Hall five", "Spring plate 30"};
+const int FilledSlots[] = {1, 5, 30};
+const char *const SlotNames[] = {"Room", "Hall five", "Spring plate 30"};
 
 vu::Bytes slotPlanes(int slot) {
     vu::Bytes planes(Fw::IrPlaneCount * Fw::PacketSize);
@@ -49,7 +55,7 @@ std::shared_ptr<Fw> seededUnit(std::shared_ptr<Fw> fw = std::make_shared<Fw>()) 
     for (int s = 0; s < Fw::IrSlots; ++s)
         fw->setIrName(s, std::string()); // only filled slots carry a name
     for (int i = 0; i < 3; ++i)
-        fw->setIrSlot(kFilledSlots[i] - 1, slotPlanes(kFilledSlots[i]), kSlotNames[i]);
+        fw->setIrSlot(FilledSlots[i] - 1, slotPlanes(FilledSlots[i]), SlotNames[i]);
     fw->setGlobalData(unitGlobalData());
     return fw;
 }
@@ -79,13 +85,13 @@ struct BackupRun {
 BackupRun runBackup(usbSendThread *sender, const QString &path) {
     BackupRun run;
     BackupFile ir(sender);
-    ir.setPacing(kFast);
+    ir.setPacing(FastPacing);
     QObject::connect(&ir, &BackupFile::backupProgress, [&](int value) {
         run.progress << value;
         if (value != 30)
             return;
         BackupFile global(sender);
-        global.setPacing(kFast);
+        global.setPacing(FastPacing);
         QObject::connect(&global, &BackupFile::backupProgress, [&](int v) {
             run.progress << v;
             if (v >= 38)
@@ -118,9 +124,10 @@ struct RestoreRun {
     int result = 1;
     std::vector<int> progress;
     int maximum = 0;
+    std::vector<int> failures; // recallFailed values, received queued on this thread as the window gets them
 };
 
-RestoreRun runRestore(usbSendThread *sender, const BackupFile::Pacing &pacing = kFast) {
+RestoreRun runRestore(usbSendThread *sender, const BackupFile::Pacing &pacing = FastPacing) {
     RestoreRun run;
     run.maximum = BackupFile::recallProgressMaximum();
     QThread worker;
@@ -132,12 +139,15 @@ RestoreRun runRestore(usbSendThread *sender, const BackupFile::Pacing &pacing = 
         std::lock_guard<std::mutex> lock(mutex);
         run.progress.push_back(v);
     });
+    QObject window;
+    QObject::connect(&recall, &BackupFile::recallFailed, &window, [&](int v) { run.failures.push_back(v); });
     QObject::connect(&worker, &QThread::started, &recall, [&] {
         run.result = recall.StartRecall();
         worker.quit();
     });
     worker.start();
     worker.wait();
+    QCoreApplication::sendPostedEvents(&window);
     return run;
 }
 
@@ -177,7 +187,7 @@ QByteArray slotList(std::initializer_list<int> slotsInOrder) {
 
 } // namespace
 
-class TestBackupFile : public QObject {
+class tst_BackupFile : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
@@ -212,9 +222,9 @@ private slots:
         // Exactly one record per filled slot, planes and names byte for byte, however often the unit answers.
         QCOMPARE(int(GlobalData.IrBackupCount), 3);
         for (int r = 0; r < 3; ++r) {
-            QCOMPARE(int(GlobalData.IrBackupSlot[r]), kFilledSlots[r]);
-            QVERIFY(bytesOf(GlobalData.IrBackup[r], 3072) == bytesOf(slotPlanes(kFilledSlots[r])));
-            QByteArray name(kSlotNames[r]);
+            QCOMPARE(int(GlobalData.IrBackupSlot[r]), FilledSlots[r]);
+            QVERIFY(bytesOf(GlobalData.IrBackup[r], 3072) == bytesOf(slotPlanes(FilledSlots[r])));
+            QByteArray name(SlotNames[r]);
             name.append(QByteArray(15 - name.size(), '\0'));
             QCOMPARE(bytesOf(GlobalData.IrBackupName[r], 15), name);
         }
@@ -256,7 +266,7 @@ private slots:
         timer.start();
         const BackupRun failed = runBackup(u.sender, path);
         QVERIFY(!failed.irOk);
-        QVERIFY(timer.elapsed() >= kFast.answerTimeoutMs);
+        QVERIFY(timer.elapsed() >= FastPacing.answerTimeoutMs);
         QVERIFY(!failed.written);
         QCOMPARE(failed.progress, (QVector<int>{1, 2, 3, 4, 5}));
         QCOMPARE(QFile(path).size(), qint64(earlier.size()));
@@ -278,20 +288,24 @@ private slots:
     void secondTransferIsRefusedWhileOneRuns() {
         LinkedUnit u(seededUnit());
         BackupFile first(u.sender);
-        first.setPacing(kFast);
+        first.setPacing(FastPacing);
         bool checked = false;
         connect(&first, &BackupFile::backupProgress, this, [&](int slot) {
             if (slot != 1)
                 return;
             BackupFile second(u.sender);
-            second.setPacing(kFast);
+            second.setPacing(FastPacing);
             QVERIFY(!second.exportIRData());
             int recall = 0;
+            QSignalSpy refused(&second, &BackupFile::recallFailed);
             QThread *other = QThread::create([&] { recall = second.StartRecall(); });
             other->start();
             other->wait();
             delete other;
             QCOMPARE(recall, -1);
+            // Nothing was sent: the window still gets an ending.
+            QCOMPARE(refused.count(), 1);
+            QCOMPARE(refused.at(0).at(0).toInt(), 0);
             checked = true;
         });
         QVERIFY(first.exportIRData());
@@ -333,20 +347,20 @@ private slots:
             QVERIFY(PackPresetImage(n, raws[size_t(n)].data()));
 
         const RestoreRun run = runRestore(u.sender);
-        QVERIFY(u.unit->waitReceived(size_t(2048 + 8 + 7 * records.size() + 1), 5000));
+        QVERIFY(u.unit->waitReceived(size_t(IrBase + 7 * records.size() + 1), 5000));
 
         QCOMPARE(run.result, 0);
-        const int last = 2057 + 7 * records.size();
+        const int last = IrBase + 1 + 7 * records.size();
         QCOMPARE(run.maximum, last);
         std::vector<int> expectedProgress;
-        for (int v = 1; v <= 2056 + 7 * records.size(); ++v)
+        for (int v = 1; v <= IrBase + 7 * records.size(); ++v)
             expectedProgress.push_back(v);
         expectedProgress.push_back(last);
         QVERIFY(run.progress == expectedProgress);
 
         // The stream: presets, global data, IR records, the end command; nothing else.
         const auto frames = u.unit->received();
-        std::vector<uint8_t> expectedCmds(2048, 0x83);
+        std::vector<uint8_t> expectedCmds(PresetFrames, 0x83);
         expectedCmds.insert(expectedCmds.end(), 8, 0xAB);
         expectedCmds.insert(expectedCmds.end(), size_t(7 * records.size()), 0xE1);
         expectedCmds.push_back(0xAC);
@@ -366,13 +380,13 @@ private slots:
             const vu::Bytes expected = part == 0
                                            ? payloadOf({5, 1, 0}, GlobalData.GlobalBlock, 320, 512 - 320 + 3)
                                            : payloadOf({5, 1, uint8_t(part)}, nullptr, 0, 515);
-            QVERIFY(frames[size_t(2048 + part)].payload() == expected);
+            QVERIFY(frames[size_t(PresetFrames + part)].payload() == expected);
         }
         for (int i = 0; i < records.size(); ++i) {
             const int r = records[i];
             const uint8_t slot = uint8_t(wireSlots[i]);
             for (int k = 1; k <= 7; ++k) {
-                const vu::LoggedFrame &f = frames[size_t(2056 + 7 * i + k - 1)];
+                const vu::LoggedFrame &f = frames[size_t(IrBase + 7 * i + k - 1)];
                 const vu::Bytes expected =
                     k < 7 ? payloadOf({slot, uint8_t(k)}, GlobalData.IrBackup[r] + 512 * (k - 1), 512)
                           : payloadOf({slot, 7}, reinterpret_cast<const uchar *>(GlobalData.IrBackupName[r]),
@@ -408,36 +422,45 @@ private slots:
         seedImage(3, slotList({1, 12, 30}));
         m_cGlobalDataFunPro.UploadAck.store(uchar(leftoverAck));
         vu::Faults silent;
-        silent.noReplyAfter = 2048 + 8 + silentFromIrPacket;
+        silent.noReplyAfter = IrBase + silentFromIrPacket;
         u.unit->setFaults(silent);
 
         const RestoreRun run = runRestore(u.sender);
         // Every packet up to the first unanswered one is sent, then the end command.
         const int irFrames = silentFromIrPacket + 1;
-        QVERIFY(u.unit->waitReceived(size_t(2048 + 8 + irFrames + 1), 5000));
+        QVERIFY(u.unit->waitReceived(size_t(IrBase + irFrames + 1), 5000));
 
         QCOMPARE(run.result, 0);
         QCOMPARE(run.maximum, 2078);
         QCOMPARE(run.progress.back(), 2078);
-        QCOMPARE(run.progress[run.progress.size() - 2], 2056 + silentFromIrPacket); // one per acknowledgement
+        QCOMPARE(run.progress[run.progress.size() - 2],
+                 IrBase + silentFromIrPacket); // one per acknowledgement
         const auto cmds = commandsOf(u.unit->received());
         QCOMPARE(int(std::count(cmds.begin(), cmds.end(), uint8_t(0xE1))), irFrames);
         QCOMPARE(cmds.back(), uint8_t(0xAC));
     }
 
-    // A lost link ends the restore at its first failed write, without its final value.
+    // A write that fails while the link still reads (a timed-out transfer, no disconnect) ends the restore
+    // there: no final value, and recallFailed with the last progress reached, so the window can close its
+    // overlay. Up to the end command, every frame sent is one progress value.
     void restoreStopsWhenAWriteFails_data() {
         QTest::addColumn<int>("framesTaken"); // frames the unit takes before its writes fail
-        QTest::newRow("in the presets") << 100;
-        QTest::newRow("in the global data") << 2048 + 3;
+        QTest::addColumn<int>("reportsTaken");
+        // Preset, global-data and IR plane frames travel as 9 reports each, an IR name packet as one.
+        QTest::newRow("in the presets") << 100 << 100 * 9;
+        QTest::newRow("in the global data") << PresetFrames + 3 << (PresetFrames + 3) * 9;
+        QTest::newRow("in the IR records") << IrBase + 7 + 2 << IrBase * 9 + 55 + 2 * 9;
+        QTest::newRow("at the end command") << IrBase + 21 << IrBase * 9 + 3 * 55;
     }
     void restoreStopsWhenAWriteFails() {
         QFETCH(int, framesTaken);
+        QFETCH(int, reportsTaken);
         LinkedUnit u;
         seedImage(3, slotList({1, 12, 30}));
         u.unit->clearLog();
+        QSignalSpy disconnected(u.receiver, &usbReceiveThread::DeviceDisconnect);
         vu::Faults broken;
-        broken.writeErrorAfter = framesTaken * 9; // every restore frame travels as 9 reports
+        broken.writeErrorAfter = reportsTaken;
         u.unit->setFaults(broken);
 
         const RestoreRun run = runRestore(u.sender);
@@ -447,6 +470,12 @@ private slots:
         QCOMPARE(int(u.unit->received().size()), framesTaken);
         QVERIFY(!run.progress.empty());
         QCOMPARE(run.progress.back(), framesTaken);
+        QCOMPARE(run.failures, std::vector<int>{framesTaken});
+        // The link still reads: no disconnect, and the unit still answers.
+        QCOMPARE(disconnected.count(), 0);
+        QVERIFY(u.receiver->runFlag());
+        u.receiver->RequestDeviceSystemData();
+        QVERIFY(u.unit->waitReceived(framesTaken + 1, 2000));
     }
 
     void irTransfersRefusedWhileRestoreRuns() {
@@ -454,7 +483,7 @@ private slots:
         seedImage(1, slotList({4}));
         // Unanswered from the restore's first IR packet on: the restore sits in its acknowledged wait.
         vu::Faults silent;
-        silent.noReplyAfter = 2048 + 8;
+        silent.noReplyAfter = IrBase;
         u.unit->setFaults(silent);
         QThread worker;
         BackupFile recall(u.sender);
@@ -466,7 +495,7 @@ private slots:
             worker.quit();
         });
         worker.start();
-        QVERIFY(u.unit->waitReceived(2048 + 8 + 1, 5000));
+        QVERIFY(u.unit->waitReceived(IrBase + 1, 5000));
         const QString wav = m_dir.filePath("during.wav");
         QVERIFY(IrNrFixtures::writeFile(wav, IrNrFixtures::WavBuilder().with(16, {1, 2, 3}).build()));
         QStringList files{wav};
@@ -505,7 +534,7 @@ private slots:
         QVERIFY(BackupImage::read(path));
         const RestoreRun run = runRestore(u.sender);
         QCOMPARE(run.progress.back(), 2078);
-        QVERIFY(u.unit->waitReceived(2048 + 8 + 21 + 1, 5000));
+        QVERIFY(u.unit->waitReceived(IrBase + 21 + 1, 5000));
 
         for (int n = 0; n < PresetCount; ++n)
             QVERIFY2(target->presetImage(n) == source->presetImage(n), qPrintable(QString::number(n)));
@@ -518,5 +547,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBackupFile)
+QTEST_GUILESS_MAIN(tst_BackupFile)
 #include "tst_backupfile.moc"

@@ -46,7 +46,7 @@ QByteArray readFile(const QString &path) {
 
 } // namespace
 
-class TestBackupImage : public QObject {
+class tst_BackupImage : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
@@ -162,5 +162,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBackupImage)
+QTEST_GUILESS_MAIN(tst_BackupImage)
 #include "tst_backupimage.moc"

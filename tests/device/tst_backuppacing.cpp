@@ -18,7 +18,7 @@ long long msBetween(const vu::LoggedFrame &a, const vu::LoggedFrame &b) {
 
 } // namespace
 
-class TestBackupPacing : public QObject {
+class tst_BackupPacing : public QObject {
     Q_OBJECT
 
 private slots:
@@ -82,5 +82,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBackupPacing)
+QTEST_GUILESS_MAIN(tst_BackupPacing)
 #include "tst_backuppacing.moc"

@@ -18,7 +18,7 @@ QVector<quint32> curve() {
 
 } // namespace
 
-class TestCAmpFile : public QObject {
+class tst_CAmpFile : public QObject {
     Q_OBJECT
 
 private slots:
@@ -38,7 +38,7 @@ private:
     QTemporaryDir m_dir;
 };
 
-void TestCAmpFile::openFile_data() {
+void tst_CAmpFile::openFile_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<QVector<quint32>>("words");
@@ -64,7 +64,7 @@ void TestCAmpFile::openFile_data() {
     QTest::newRow("no checksum group") << valid.left(2048) + "2.0" << false << w;
 }
 
-void TestCAmpFile::openFile() {
+void tst_CAmpFile::openFile() {
     QFETCH(QByteArray, file);
     QFETCH(bool, accepted);
     QFETCH(QVector<quint32>, words);
@@ -78,7 +78,7 @@ void TestCAmpFile::openFile() {
     QCOMPARE(out, words);
 }
 
-void TestCAmpFile::oversizedFileRefused() {
+void tst_CAmpFile::oversizedFileRefused() {
     // 16 MiB of zero words, then "2.0": its checksum holds, its size does not.
     const QString p = m_dir.filePath("huge.amp");
     QFile f(p);
@@ -94,7 +94,7 @@ void TestCAmpFile::oversizedFileRefused() {
     QVERIFY(amp.OpenFile(QFile::encodeName(p)));
 }
 
-void TestCAmpFile::reopenClearsWords() {
+void tst_CAmpFile::reopenClearsWords() {
     CAmpFile amp;
     QVERIFY(amp.OpenFile(path(ampFile(curve()))));
     QVERIFY(amp.OpenFile(path("2.0")));
@@ -104,5 +104,5 @@ void TestCAmpFile::reopenClearsWords() {
     QVERIFY(!amp.OpenFile(QFile::encodeName(m_dir.filePath("missing.amp"))));
 }
 
-QTEST_GUILESS_MAIN(TestCAmpFile)
+QTEST_GUILESS_MAIN(tst_CAmpFile)
 #include "tst_campfile.moc"

@@ -1,5 +1,7 @@
 #include "cglobaldatafunpro.h"
+#include "devicestate.h"
 #include "globaldata.h"
+#include "presetpacknum.h"
 #include "sqqueue.h"
 
 #include <QtEndian>
@@ -35,14 +37,11 @@ void drainQueue() {
 
 } // namespace
 
-class TestGlobalDataFunPro : public QObject {
+class tst_cGlobalDataFunPro : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() {
-        resetGlobalData();
-        Queue::InitQueue(&cmdQueue);
-    }
+    void init() { resetDeviceState(); }
 
     void dataBoundaries_data();
     void dataBoundaries();
@@ -61,9 +60,10 @@ private slots:
     void presetNumber();
     void presetNames();
     void displayPage();
+    void deviceStateReset();
 };
 
-void TestGlobalDataFunPro::dataBoundaries_data() {
+void tst_cGlobalDataFunPro::dataBoundaries_data() {
     QTest::addColumn<int>("module");
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("index");
@@ -83,7 +83,7 @@ void TestGlobalDataFunPro::dataBoundaries_data() {
     QTest::newRow("module -1") << -1 << 1 << 0 << false;
 }
 
-void TestGlobalDataFunPro::dataBoundaries() {
+void tst_cGlobalDataFunPro::dataBoundaries() {
     QFETCH(int, module);
     QFETCH(int, type);
     QFETCH(int, index);
@@ -105,7 +105,7 @@ void TestGlobalDataFunPro::dataBoundaries() {
     QCOMPARE(editBuffer(), expected);
 }
 
-void TestGlobalDataFunPro::moduleNumbers_data() {
+void tst_cGlobalDataFunPro::moduleNumbers_data() {
     QTest::addColumn<int>("cmd");
     QTest::addColumn<int>("module");
     QTest::addColumn<int>("size");
@@ -119,7 +119,7 @@ void TestGlobalDataFunPro::moduleNumbers_data() {
     QTest::newRow("0") << 0 << -1 << 0xFFFF;
 }
 
-void TestGlobalDataFunPro::moduleNumbers() {
+void tst_cGlobalDataFunPro::moduleNumbers() {
     QFETCH(int, cmd);
     QFETCH(int, module);
     QFETCH(int, size);
@@ -128,7 +128,7 @@ void TestGlobalDataFunPro::moduleNumbers() {
     QCOMPARE(m_cGlobalDataFunPro.GetCurPreModuleAddr(mod(module)) != nullptr, module >= 0);
 }
 
-void TestGlobalDataFunPro::moduleState_data() {
+void tst_cGlobalDataFunPro::moduleState_data() {
     QTest::addColumn<int>("module");
     QTest::addColumn<int>("value");
     QTest::addColumn<bool>("ok");
@@ -143,7 +143,7 @@ void TestGlobalDataFunPro::moduleState_data() {
     QTest::newRow("module -1") << -1 << 1 << false << 0;
 }
 
-void TestGlobalDataFunPro::moduleState() {
+void tst_cGlobalDataFunPro::moduleState() {
     QFETCH(int, module);
     QFETCH(int, value);
     QFETCH(bool, ok);
@@ -156,7 +156,7 @@ void TestGlobalDataFunPro::moduleState() {
         QCOMPARE(editBuffer(), before);
 }
 
-void TestGlobalDataFunPro::moduleType() {
+void tst_cGlobalDataFunPro::moduleType() {
     // 0-based in, 1-based stored; the type count itself is one past the end.
     QVERIFY(m_cGlobalDataFunPro.SetModuleType(MODULE_CAB, 60));
     QCOMPARE(editBlock(MODULE_CAB).Type(), ushort(61));
@@ -178,7 +178,7 @@ void TestGlobalDataFunPro::moduleType() {
     QCOMPARE(m_cGlobalDataFunPro.GetModuleType(MODULE_FX), 1);
 }
 
-void TestGlobalDataFunPro::typeRepair() {
+void tst_cGlobalDataFunPro::typeRepair() {
     editBlock(MODULE_WAH).Type() = 0;
     QCOMPARE(m_cGlobalDataFunPro.GetModuleType(MODULE_WAH), 0);
     QCOMPARE(editBlock(MODULE_WAH).Type(), ushort(0)); // reading does not write
@@ -188,7 +188,7 @@ void TestGlobalDataFunPro::typeRepair() {
     QCOMPARE(editBlock(MODULE_WAH).Type(), ushort(1));
 }
 
-void TestGlobalDataFunPro::moduleSendBuffer_data() {
+void tst_cGlobalDataFunPro::moduleSendBuffer_data() {
     QTest::addColumn<int>("module");
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("written"); // words expected in the buffer
@@ -201,7 +201,7 @@ void TestGlobalDataFunPro::moduleSendBuffer_data() {
     QTest::newRow("negative count") << 2 << -5 << 0;
 }
 
-void TestGlobalDataFunPro::moduleSendBuffer() {
+void tst_cGlobalDataFunPro::moduleSendBuffer() {
     QFETCH(int, module);
     QFETCH(int, count);
     QFETCH(int, written);
@@ -225,7 +225,7 @@ void TestGlobalDataFunPro::moduleSendBuffer() {
         QCOMPARE(buf[i], uchar(0xEE));
 }
 
-void TestGlobalDataFunPro::sendBufferStaysLocked() {
+void tst_cGlobalDataFunPro::sendBufferStaysLocked() {
     QVERIFY(!m_cGlobalDataFunPro.GetModuleSendAddr(mod(11), 10));
     QVERIFY(!m_cGlobalDataFunPro.GetModuleSendAddr(mod(-1), 10));
 
@@ -246,7 +246,7 @@ void TestGlobalDataFunPro::sendBufferStaysLocked() {
     QVERIFY(otherStaged);
 }
 
-void TestGlobalDataFunPro::systemSettings_data() {
+void tst_cGlobalDataFunPro::systemSettings_data() {
     QTest::addColumn<int>("para");
     QTest::addColumn<int>("byteOffset"); // in SystemBlock; -1 when nothing is stored
     QTest::addColumn<bool>("word");
@@ -261,7 +261,7 @@ void TestGlobalDataFunPro::systemSettings_data() {
     QTest::newRow("-1") << -1 << -1 << false;
 }
 
-void TestGlobalDataFunPro::systemSettings() {
+void tst_cGlobalDataFunPro::systemSettings() {
     QFETCH(int, para);
     QFETCH(int, byteOffset);
     QFETCH(bool, word);
@@ -291,7 +291,7 @@ void TestGlobalDataFunPro::systemSettings() {
     QCOMPARE(m_cGlobalDataFunPro.GetSysModulePara(i), word ? 0x1234 : 0x5A);
 }
 
-void TestGlobalDataFunPro::expressionSettings() {
+void tst_cGlobalDataFunPro::expressionSettings() {
     QVERIFY(m_cGlobalDataFunPro.SetExpModulePara(EXP_PEDAL1_MODE, 0x101));
     QCOMPARE(GlobalData.CurPreset.Pedal1Mode, uchar(1));
     QVERIFY(m_cGlobalDataFunPro.SetExpModulePara(EXP_PEDAL2_CONNECTED, 1));
@@ -305,7 +305,7 @@ void TestGlobalDataFunPro::expressionSettings() {
     QCOMPARE(m_cGlobalDataFunPro.GetExpModulePara(static_cast<ExpParaEnum>(0)), uchar(0));
 }
 
-void TestGlobalDataFunPro::presetNumber() {
+void tst_cGlobalDataFunPro::presetNumber() {
     std::memcpy(GlobalData.Preset[255].Name, "Last", 5);
     GlobalData.Preset[255].Volume = 99;
     QVERIFY(m_cGlobalDataFunPro.SetCurrentPresetNum(255));
@@ -324,7 +324,7 @@ void TestGlobalDataFunPro::presetNumber() {
     QCOMPARE(m_cGlobalDataFunPro.GetCurrentPresetNum(), 5);
 }
 
-void TestGlobalDataFunPro::presetNames() {
+void tst_cGlobalDataFunPro::presetNames() {
     std::memcpy(GlobalData.Preset[0].Name, "Clean", 6);
     std::memcpy(GlobalData.Preset[8].Name, "Empty", 6);
     std::memcpy(GlobalData.Preset[37].Name, "Crunch", 7);
@@ -348,7 +348,7 @@ void TestGlobalDataFunPro::presetNames() {
     QCOMPARE(m_cGlobalDataFunPro.GetSpecifyIrTypeName(30), QString());
 }
 
-void TestGlobalDataFunPro::displayPage() {
+void tst_cGlobalDataFunPro::displayPage() {
     m_cGlobalDataFunPro.ReportedPage = UI_CTRL;
     m_cGlobalDataFunPro.ReportedSub = 1;
     int sub = -1;
@@ -371,5 +371,45 @@ void TestGlobalDataFunPro::displayPage() {
     drainQueue();
 }
 
-QTEST_APPLESS_MAIN(TestGlobalDataFunPro)
+// Every member of the accessor object, the packet counts and the queue go back to a fresh process's state,
+// so one test case's unit replies cannot leak into the next.
+void tst_cGlobalDataFunPro::deviceStateReset() {
+    cGlobalDataFunPro &a = m_cGlobalDataFunPro;
+    a.ReportedPage = UI_CTRL;
+    a.ReportedSub = 3;
+    QVERIFY(a.SetCurrentDisplayUI(UI_EXP, 2)); // also queues a code
+    a.SaveLocation = 77;
+    a.UploadAck = 6;
+    {
+        QMutexLocker lock(&g_globalDataLock);
+        a.ExpRefresh[0] = 2;
+        a.ExpRefresh[1] = 9;
+        a.ExpRefresh[2] = 4;
+        GlobalData.CurPresetNum = 12;
+    }
+    a.CurPresetPackets = 8;
+    presetPackNum[200] = 5;
+    std::memset(a.LockSendBuffer().data(), 0xEE, SendBufferLock::Size);
+
+    resetDeviceState();
+
+    int sub = -1;
+    QCOMPARE(a.GetCurrentDisplayUI(sub), 0);
+    QCOMPARE(sub, 0);
+    QCOMPARE(a.GetRequestedDisplayUI(sub), 0);
+    QCOMPARE(sub, 0);
+    QCOMPARE(a.GetSaveLocation(), 0);
+    QCOMPARE(int(a.UploadAck.load()), 0);
+    QCOMPARE(QVector<int>(std::begin(a.ExpRefresh), std::end(a.ExpRefresh)), QVector<int>({0, 1, 0}));
+    QCOMPARE(a.CurPresetPackets.load(), 0);
+    QCOMPARE(presetPackNum[200].load(), 0);
+    QCOMPARE(a.GetCurrentPresetNum(), 0);
+    const SendBufferLock staged = a.LockSendBuffer();
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(staged.data()), SendBufferLock::Size),
+             QByteArray(SendBufferLock::Size, '\0'));
+    uchar code = 0;
+    QVERIFY(!Queue::GetHead(cmdQueue, &code));
+}
+
+QTEST_APPLESS_MAIN(tst_cGlobalDataFunPro)
 #include "tst_cglobaldatafunpro.moc"

@@ -27,7 +27,7 @@ QVector<quint32> testWords(int count) {
 
 using WordAt = QPair<int, quint32>;
 
-class TestCWavFile : public QObject {
+class tst_CWavFile : public QObject {
     Q_OBJECT
 
 private slots:
@@ -55,14 +55,14 @@ private:
         const bool ok = wav.OpenIRFile(QFile::encodeName(path));
         if (opened)
             *opened = ok;
-        out->fill(0xDEADBEEF, blocks * CWavFile::kBlockSize);
+        out->fill(0xDEADBEEF, blocks * CWavFile::BlockSize);
         return ok && wav.GetIRData(out->data(), blocks);
     }
 
     QTemporaryDir m_dir;
 };
 
-void TestCWavFile::conversion_data() {
+void tst_CWavFile::conversion_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QVector<quint32>>("expected");
 
@@ -116,7 +116,7 @@ void TestCWavFile::conversion_data() {
     QTest::newRow("stereo 24-bit") << s.build() << QVector<quint32>{0x010203, 0x040506};
 }
 
-void TestCWavFile::conversion() {
+void tst_CWavFile::conversion() {
     QFETCH(QByteArray, file);
     QFETCH(QVector<quint32>, expected);
 
@@ -128,7 +128,7 @@ void TestCWavFile::conversion() {
     QCOMPARE(out.mid(expected.size()), QVector<quint32>(2048 - expected.size(), 0));
 }
 
-void TestCWavFile::dataLength_data() {
+void tst_CWavFile::dataLength_data() {
     QTest::addColumn<qint64>("statedLength");
     QTest::addColumn<QVector<quint32>>("expected");
 
@@ -139,7 +139,7 @@ void TestCWavFile::dataLength_data() {
     QTest::newRow("zero") << qint64(0) << QVector<quint32>{0, 0, 0};
 }
 
-void TestCWavFile::dataLength() {
+void tst_CWavFile::dataLength() {
     QFETCH(qint64, statedLength);
     QFETCH(QVector<quint32>, expected);
 
@@ -150,7 +150,7 @@ void TestCWavFile::dataLength() {
     QCOMPARE(out.mid(0, 3), expected);
 }
 
-void TestCWavFile::resampler_data() {
+void tst_CWavFile::resampler_data() {
     QTest::addColumn<quint32>("rate");
     QTest::addColumn<int>("frames");
     QTest::addColumn<QVector<WordAt>>("expected");
@@ -172,7 +172,7 @@ void TestCWavFile::resampler_data() {
                                              {919, 0x0FDFCD}, {920, 0},      {2047, 0}};
 }
 
-void TestCWavFile::resampler() {
+void tst_CWavFile::resampler() {
     QFETCH(quint32, rate);
     QFETCH(int, frames);
     QFETCH(QVector<WordAt>, expected);
@@ -192,7 +192,7 @@ void TestCWavFile::resampler() {
         QVERIFY((w & 0xFF000000u) == 0);
 }
 
-void TestCWavFile::everySecondSampleAt88200() {
+void tst_CWavFile::everySecondSampleAt88200() {
     // No averaging: output j is input 2j as it stands, and zero once the 3,000 frames are used up.
     WavBuilder b = WavBuilder().with(24, testWords(3000));
     b.rate = 88200;
@@ -202,7 +202,7 @@ void TestCWavFile::everySecondSampleAt88200() {
         QCOMPARE(out[j], 2 * j < 3000 ? testWord(2 * j) : 0u);
 }
 
-void TestCWavFile::refused_data() {
+void tst_CWavFile::refused_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<bool>("opens");
     QTest::addColumn<bool>("reads");
@@ -269,7 +269,7 @@ void TestCWavFile::refused_data() {
     QTest::newRow("extensible, data chunk first") << cut << true << true;
 }
 
-void TestCWavFile::refused() {
+void tst_CWavFile::refused() {
     QFETCH(QByteArray, file);
     QFETCH(bool, opens);
     QFETCH(bool, reads);
@@ -280,7 +280,7 @@ void TestCWavFile::refused() {
     QCOMPARE(opened, opens);
 }
 
-void TestCWavFile::oversizedFileRefused() {
+void tst_CWavFile::oversizedFileRefused() {
     // A valid header in front of 16 MiB of sample data: refused before the file is read.
     const QString path = m_dir.filePath("huge.wav");
     QVERIFY(writeFile(path, WavBuilder().with(16, {1, 2}).build()));
@@ -292,7 +292,7 @@ void TestCWavFile::oversizedFileRefused() {
     QVERIFY(wav.OpenIRFile(QFile::encodeName(path)));
 }
 
-void TestCWavFile::failedOpenForgetsEarlierFile() {
+void tst_CWavFile::failedOpenForgetsEarlierFile() {
     const QString good = m_dir.filePath("good.wav");
     const QString bad = m_dir.filePath("bad.wav");
     QVERIFY(writeFile(good, WavBuilder().with(16, {0x1234}).build()));
@@ -309,5 +309,5 @@ void TestCWavFile::failedOpenForgetsEarlierFile() {
     QVERIFY(!wav.OpenIRFile(QFile::encodeName(m_dir.filePath("missing.wav"))));
 }
 
-QTEST_GUILESS_MAIN(TestCWavFile)
+QTEST_GUILESS_MAIN(tst_CWavFile)
 #include "tst_cwavfile.moc"

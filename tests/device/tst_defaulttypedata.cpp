@@ -5,7 +5,7 @@
 
 // The default rows and the catalogue are two tables that must agree: every default value is a step
 // index of its catalogue parameter, and words no parameter uses stay zero.
-class TestDefaultTypeData : public QObject {
+class tst_DefaultTypeData : public QObject {
     Q_OBJECT
 
 private slots:
@@ -17,12 +17,12 @@ private:
     XmlAnalysis m_catalogue;
 };
 
-void TestDefaultTypeData::initTestCase() {
+void tst_DefaultTypeData::initTestCase() {
     QVERIFY(m_catalogue.readXml(":/preset/preset/preset.xml"));
     QCOMPARE(m_catalogue.getModuleNum(), ModuleCount);
 }
 
-void TestDefaultTypeData::defaultsWithinSteps_data() {
+void tst_DefaultTypeData::defaultsWithinSteps_data() {
     QTest::addColumn<int>("module");
     const char *const names[ModuleCount] = {"DYNAMIC", "WAH", "DS",  "AMP",   "CAB",   "FX",
                                             "NOISE",   "EQ",  "MOD", "DELAY", "REVERB"};
@@ -30,7 +30,7 @@ void TestDefaultTypeData::defaultsWithinSteps_data() {
         QTest::newRow(names[m]) << m;
 }
 
-void TestDefaultTypeData::defaultsWithinSteps() {
+void tst_DefaultTypeData::defaultsWithinSteps() {
     QFETCH(int, module);
     QCOMPARE(m_catalogue.getModuleTypeNames(module).size(), kModuleTypeCount[module]);
 
@@ -40,7 +40,7 @@ void TestDefaultTypeData::defaultsWithinSteps() {
         const int groups = m_catalogue.getModuleTypeParaNum(module, type - 1);
         QVERIFY(groups > 0);
         QVERIFY(groups <= kModuleParamCount[module]);
-        for (int g = 0; g < kDefaultRowWidth[module]; ++g) {
+        for (int g = 0; g < DefaultRowWidth[module]; ++g) {
             const QByteArray where =
                 QStringLiteral("type %1 word %2 = %3").arg(type).arg(g).arg(row[g]).toUtf8();
             ParaInfoBase *para = m_catalogue.getParaInfo(module, type - 1, g, 0);
@@ -62,5 +62,5 @@ void TestDefaultTypeData::defaultsWithinSteps() {
     }
 }
 
-QTEST_GUILESS_MAIN(TestDefaultTypeData)
+QTEST_GUILESS_MAIN(tst_DefaultTypeData)
 #include "tst_defaulttypedata.moc"

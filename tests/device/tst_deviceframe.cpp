@@ -133,9 +133,12 @@ private slots:
 
     void startupRequestsOnTheWire() {
         vu::reset();
-        auto unit = vu::attach({0x0483, 0x5706, 200, vu::Transport::Hid});
+        auto unit = vu::attach(
+            {MyLibusb::UnitVendorId, MyLibusb::EditorProductId, MyLibusb::EditorRelease, vu::Transport::Hid});
         MyLibusb link;
-        QCOMPARE(link.Open(0x0483, 0x5706, 200, nullptr, false), 1);
+        QCOMPARE(link.Open(MyLibusb::UnitVendorId, MyLibusb::EditorProductId, MyLibusb::EditorRelease,
+                           nullptr, false),
+                 1);
         usbReceiveThread receiver(&link);
         receiver.RequestDeviceSystemData();
         receiver.RequestAllPresetData();
@@ -150,9 +153,12 @@ private slots:
     // A lost unit ends the read loop with one DeviceDisconnect(true) and no further read.
     void readErrorStopsTheLoop() {
         vu::reset();
-        auto unit = vu::attach({0x0483, 0x5706, 200, vu::Transport::Hid});
+        auto unit = vu::attach(
+            {MyLibusb::UnitVendorId, MyLibusb::EditorProductId, MyLibusb::EditorRelease, vu::Transport::Hid});
         MyLibusb link;
-        QCOMPARE(link.Open(0x0483, 0x5706, 200, nullptr, false), 1);
+        QCOMPARE(link.Open(MyLibusb::UnitVendorId, MyLibusb::EditorProductId, MyLibusb::EditorRelease,
+                           nullptr, false),
+                 1);
         usbReceiveThread receiver(&link);
         QSignalSpy lost(&receiver, &usbReceiveThread::DeviceDisconnect);
         QSignalSpy reports(&receiver, &usbReceiveThread::SendDataToUi);

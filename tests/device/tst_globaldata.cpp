@@ -8,7 +8,7 @@
 namespace {
 
 // Type-1 default values of every module, in module order (the power-on content of each preset).
-const QVector<QVector<ushort>> kTypeOneRows = {
+const QVector<QVector<ushort>> TypeOneRows = {
     {56, 15, 3, 80},
     {27, 77, 65, 50},
     {40, 50, 50, 50, 100},
@@ -21,7 +21,7 @@ const QVector<QVector<ushort>> kTypeOneRows = {
     {480, 25, 0, 20, 0, 0},
     {35, 50, 30, 35},
 };
-const int kBlockOffsets[ModuleCount] = {42, 102, 162, 236, 324, 398, 444, 490, 620, 694, 782};
+const int BlockOffsets[ModuleCount] = {42, 102, 162, 236, 324, 398, 444, 490, 620, 694, 782};
 
 template <typename T> qint64 offsetIn(const void *base, const T &member) {
     return reinterpret_cast<const char *>(&member) - static_cast<const char *>(base);
@@ -33,10 +33,10 @@ QByteArray expectedPowerOnImage() {
     QByteArray image(int(GlobalDataSize), '\0');
     auto putRecord = [&image](int recordOffset) {
         for (int m = 0; m < ModuleCount; ++m) {
-            uchar *block = reinterpret_cast<uchar *>(image.data()) + recordOffset + kBlockOffsets[m];
+            uchar *block = reinterpret_cast<uchar *>(image.data()) + recordOffset + BlockOffsets[m];
             qToLittleEndian<quint16>(1, block + 2);
-            for (int i = 0; i < kTypeOneRows[m].size(); ++i)
-                qToLittleEndian<quint16>(kTypeOneRows[m][i], block + 4 + 2 * i);
+            for (int i = 0; i < TypeOneRows[m].size(); ++i)
+                qToLittleEndian<quint16>(TypeOneRows[m][i], block + 4 + 2 * i);
         }
     };
     for (int n = 0; n < 256; ++n)
@@ -59,7 +59,7 @@ QString firstDifference(const QByteArray &a, const QByteArray &b) {
 
 } // namespace
 
-class TestGlobalData : public QObject {
+class tst_GlobalData : public QObject {
     Q_OBJECT
 
 private:
@@ -81,7 +81,7 @@ private slots:
     void backupBytes();
 };
 
-void TestGlobalData::layout_data() {
+void tst_GlobalData::layout_data() {
     QTest::addColumn<qint64>("offset");
     QTest::addColumn<qint64>("expectedOffset");
     QTest::addColumn<qint64>("size");
@@ -139,7 +139,7 @@ void TestGlobalData::layout_data() {
                                    << qint64(854);
 }
 
-void TestGlobalData::layout() {
+void tst_GlobalData::layout() {
     QFETCH(qint64, offset);
     QFETCH(qint64, expectedOffset);
     QFETCH(qint64, size);
@@ -148,7 +148,7 @@ void TestGlobalData::layout() {
     QCOMPARE(size, expectedSize);
 }
 
-void TestGlobalData::recordLayout_data() {
+void tst_GlobalData::recordLayout_data() {
     QTest::addColumn<qint64>("offset");
     QTest::addColumn<qint64>("expectedOffset");
 
@@ -167,20 +167,20 @@ void TestGlobalData::recordLayout_data() {
     for (int m = 0; m < ModuleCount; ++m) {
         const ModuleBlock b = moduleBlock(r, m);
         const QByteArray name = QByteArray("module ") + QByteArray::number(m);
-        QTest::newRow(name + " block") << offsetIn(&r, b.State()) << qint64(kBlockOffsets[m]);
+        QTest::newRow(name + " block") << offsetIn(&r, b.State()) << qint64(BlockOffsets[m]);
         QTest::newRow(name + " Exp2Mark last")
             << offsetIn(&r, b.Exp(ModuleBlock::Exp2Mark, b.paramCount() - 1))
-            << qint64(kBlockOffsets[m] + kModuleBlockBytes[m] - 2);
+            << qint64(BlockOffsets[m] + kModuleBlockBytes[m] - 2);
     }
 }
 
-void TestGlobalData::recordLayout() {
+void tst_GlobalData::recordLayout() {
     QFETCH(qint64, offset);
     QFETCH(qint64, expectedOffset);
     QCOMPARE(offset, expectedOffset);
 }
 
-void TestGlobalData::powerOnImage() {
+void tst_GlobalData::powerOnImage() {
     const QByteArray expected = expectedPowerOnImage();
     QVERIFY2(m_pristine == expected, qPrintable(firstDifference(m_pristine, expected)));
 
@@ -191,7 +191,7 @@ void TestGlobalData::powerOnImage() {
     QVERIFY2(reset == expected, qPrintable(firstDifference(reset, expected)));
 }
 
-void TestGlobalData::defaultRows_data() {
+void tst_GlobalData::defaultRows_data() {
     QTest::addColumn<int>("module");
     QTest::addColumn<int>("type");
     QTest::addColumn<QVector<ushort>>("row");
@@ -214,16 +214,16 @@ void TestGlobalData::defaultRows_data() {
     QTest::newRow("REVERB 7") << 10 << 7 << QVector<ushort>{200, 70, 0, 35};
 }
 
-void TestGlobalData::defaultRows() {
+void tst_GlobalData::defaultRows() {
     QFETCH(int, module);
     QFETCH(int, type);
     QFETCH(QVector<ushort>, row);
     const ushort *p = defaultTypeRow(module, type);
     QVERIFY(p);
-    QCOMPARE(QVector<ushort>(p, p + kDefaultRowWidth[module]), row);
+    QCOMPARE(QVector<ushort>(p, p + DefaultRowWidth[module]), row);
 }
 
-void TestGlobalData::defaultRowBounds() {
+void tst_GlobalData::defaultRowBounds() {
     QVERIFY(!defaultTypeRow(MODULE_DYNAMIC, 0));
     QVERIFY(!defaultTypeRow(MODULE_DYNAMIC, 4));
     QVERIFY(!defaultTypeRow(MODULE_REVERB, 8));
@@ -232,7 +232,7 @@ void TestGlobalData::defaultRowBounds() {
     QVERIFY(defaultTypeRow(MODULE_CAB, 61));
 }
 
-void TestGlobalData::loadDefaultsKeepsOtherWords() {
+void tst_GlobalData::loadDefaultsKeepsOtherWords() {
     KRPresetAppDataDef2 rec = GlobalData.CurPreset;
     ModuleBlock mod = moduleBlock(rec, MODULE_MOD);
     mod.Value(4) = 77;
@@ -250,7 +250,7 @@ void TestGlobalData::loadDefaultsKeepsOtherWords() {
     QVERIFY(std::memcmp(&before, &rec, sizeof rec) == 0);
 }
 
-void TestGlobalData::backupBytes() {
+void tst_GlobalData::backupBytes() {
     GlobalData.GlobalBlock[319] = 0x42;
     const QByteArray file = globalDataToBytes();
     QCOMPARE(file.size(), 2144632);
@@ -272,5 +272,5 @@ void TestGlobalData::backupBytes() {
     QVERIFY(imageBytes() == before);
 }
 
-QTEST_APPLESS_MAIN(TestGlobalData)
+QTEST_APPLESS_MAIN(tst_GlobalData)
 #include "tst_globaldata.moc"

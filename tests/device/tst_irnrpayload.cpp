@@ -6,7 +6,7 @@
 
 using namespace IrNrFixtures;
 
-class TestIrNrPayload : public QObject {
+class tst_IrNrPayload : public QObject {
     Q_OBJECT
 
 private slots:
@@ -30,7 +30,7 @@ private:
     QTemporaryDir m_dir;
 };
 
-void TestIrNrPayload::irFromWav() {
+void tst_IrNrPayload::irFromWav() {
     // 1,100 frames at 44,100 Hz: samples 5 and 512 + 7 land in the first and second half of the planes,
     // the rest of the 1,024 samples are zero.
     QVector<quint32> samples(1100, 0);
@@ -52,7 +52,7 @@ void TestIrNrPayload::irFromWav() {
     QCOMPARE(p.planes(), expected);
 }
 
-void TestIrNrPayload::irFromContainerConvertsEveryValue() {
+void tst_IrNrPayload::irFromContainerConvertsEveryValue() {
     // Floats at 3 and 700: the second half of the planes carries converted values, not raw float bytes.
     QVector<float> values(1024, 0.0f);
     values[3] = -1.0f;
@@ -71,7 +71,7 @@ void TestIrNrPayload::irFromContainerConvertsEveryValue() {
     QCOMPARE(p.planes(), expected);
 }
 
-void TestIrNrPayload::irRefused_data() {
+void tst_IrNrPayload::irRefused_data() {
     QTest::addColumn<QByteArray>("bytes");
 
     QTest::newRow("neither WAV nor container") << QByteArray("just text, nothing the unit could take");
@@ -87,7 +87,7 @@ void TestIrNrPayload::irRefused_data() {
         << sampleContainer(floatData({0.5f}), "meta", QByteArray("vorelkn", 8), 1);
 }
 
-void TestIrNrPayload::irRefused() {
+void tst_IrNrPayload::irRefused() {
     QFETCH(QByteArray, bytes);
     IrNrPayload p;
     QVERIFY(!p.loadIr(file(bytes)));
@@ -96,7 +96,7 @@ void TestIrNrPayload::irRefused() {
     QVERIFY(!p.loadIr(m_dir.filePath("missing.wav")));
 }
 
-void TestIrNrPayload::nrFromAmp() {
+void tst_IrNrPayload::nrFromAmp() {
     QVector<quint32> words(512, 0);
     words[0] = 0x11223344;
     words[511] = 0xA1B2C3D4;
@@ -113,7 +113,7 @@ void TestIrNrPayload::nrFromAmp() {
     QCOMPARE(p.planes(), expected);
 }
 
-void TestIrNrPayload::nrFromContainer_data() {
+void tst_IrNrPayload::nrFromContainer_data() {
     QTest::addColumn<int>("dataBytes");
 
     QTest::newRow("short") << 100;
@@ -121,7 +121,7 @@ void TestIrNrPayload::nrFromContainer_data() {
     QTest::newRow("longer than the sample buffer") << 10240 + 4096;
 }
 
-void TestIrNrPayload::nrFromContainer() {
+void tst_IrNrPayload::nrFromContainer() {
     QFETCH(int, dataBytes);
 
     QByteArray data;
@@ -138,7 +138,7 @@ void TestIrNrPayload::nrFromContainer() {
         QCOMPARE(p.planes()[k], expected.mid(512 * k, 512));
 }
 
-void TestIrNrPayload::nrRefused() {
+void tst_IrNrPayload::nrRefused() {
     IrNrPayload p;
     QVERIFY(p.loadNr(file(ampFile({}), "a.amp")));
     QVERIFY(!p.loadNr(file(ampFile({1}, 1), "b.amp")));
@@ -146,5 +146,5 @@ void TestIrNrPayload::nrRefused() {
     QVERIFY(p.planes().isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestIrNrPayload)
+QTEST_GUILESS_MAIN(tst_IrNrPayload)
 #include "tst_irnrpayload.moc"

@@ -103,7 +103,7 @@ const QVector<FieldPosition> &positionTable() {
 
 } // namespace
 
-class TestPresetConversion : public QObject {
+class tst_PresetConversion : public QObject {
     Q_OBJECT
 
 private slots:
@@ -124,14 +124,14 @@ private slots:
     void moduleReport();
 };
 
-void TestPresetConversion::unpackPackRoundTrip_data() {
+void tst_PresetConversion::unpackPackRoundTrip_data() {
     QTest::addColumn<quint32>("seed");
     QTest::newRow("seed 1") << 1u;
     QTest::newRow("seed 2") << 2u;
     QTest::newRow("seed 3") << 3u;
 }
 
-void TestPresetConversion::unpackPackRoundTrip() {
+void tst_PresetConversion::unpackPackRoundTrip() {
     QFETCH(quint32, seed);
     const QByteArray raw = randomBytes(PresetRawImageSize, seed);
     QByteArray device(PresetDeviceSize, '\0');
@@ -149,7 +149,7 @@ void TestPresetConversion::unpackPackRoundTrip() {
     QCOMPARE(packed, expected);
 }
 
-void TestPresetConversion::unpackKeepsRawBytesInFreePlaces() {
+void tst_PresetConversion::unpackKeepsRawBytesInFreePlaces() {
     const QByteArray raw = randomBytes(PresetRawImageSize, 9);
     QByteArray device(PresetDeviceSize, '\0');
     PresetConversion::unpack(bytes(raw), bytes(device));
@@ -161,7 +161,7 @@ void TestPresetConversion::unpackKeepsRawBytesInFreePlaces() {
     QCOMPARE(device.mid(3018, 6), raw.mid(3018, 6));
 }
 
-void TestPresetConversion::encodePackDecodeRoundTrip_data() {
+void tst_PresetConversion::encodePackDecodeRoundTrip_data() {
     QTest::addColumn<quint32>("seed");
     QTest::addColumn<QByteArray>("name");
     QTest::newRow("random name") << 11u << QByteArray();
@@ -170,7 +170,7 @@ void TestPresetConversion::encodePackDecodeRoundTrip_data() {
     QTest::newRow("empty name") << 14u << QByteArray(16, '\0');
 }
 
-void TestPresetConversion::encodePackDecodeRoundTrip() {
+void tst_PresetConversion::encodePackDecodeRoundTrip() {
     QFETCH(quint32, seed);
     QFETCH(QByteArray, name);
     KRPresetAppDataDef2 rec = recordFrom(randomBytes(int(sizeof(KRPresetAppDataDef2)), seed));
@@ -198,14 +198,14 @@ void TestPresetConversion::encodePackDecodeRoundTrip() {
     QCOMPARE(bytesOf(back), bytesOf(expected));
 }
 
-void TestPresetConversion::fieldPositions_data() {
+void tst_PresetConversion::fieldPositions_data() {
     QTest::addColumn<int>("row");
     const QVector<FieldPosition> &rows = positionTable();
     for (int i = 0; i < rows.size(); ++i)
         QTest::newRow(rows[i].name.constData()) << i;
 }
 
-void TestPresetConversion::fieldPositions() {
+void tst_PresetConversion::fieldPositions() {
     QFETCH(int, row);
     const QVector<FieldPosition> &rows = positionTable();
 
@@ -228,7 +228,7 @@ void TestPresetConversion::fieldPositions() {
     QCOMPARE(int(reinterpret_cast<const uchar *>(&back)[f.editor]), row + 1);
 }
 
-void TestPresetConversion::encodeLeavesCarriedBytes() {
+void tst_PresetConversion::encodeLeavesCarriedBytes() {
     KRPresetAppDataDef2 rec = recordFrom(randomBytes(int(sizeof(KRPresetAppDataDef2)), 21));
     std::memcpy(rec.Name, "Clean", 6);
     QByteArray device(PresetDeviceSize, '\xA5');
@@ -244,14 +244,14 @@ void TestPresetConversion::encodeLeavesCarriedBytes() {
     QCOMPARE(device.mid(0, 16), QByteArray("Clean\0\0\0\0\0\0\0\0\0\0\0", 16));
 }
 
-void TestPresetConversion::decodeEmptyName() {
+void tst_PresetConversion::decodeEmptyName() {
     QByteArray raw = randomBytes(PresetRawImageSize, 31);
     raw[0] = '\0';
     const KRPresetAppDataDef2 rec = PresetConversion::decode(bytes(raw));
     QCOMPARE(QByteArray(rec.Name, 16), QByteArray("Empty\0\0\0\0\0\0\0\0\0\0\0", 16));
 }
 
-void TestPresetConversion::sixteenCharacterName() {
+void tst_PresetConversion::sixteenCharacterName() {
     QByteArray raw(PresetRawImageSize, '\0');
     std::memcpy(raw.data(), "0123456789ABCDEF", 16);
     raw[16] = 'X'; // first byte of module 0, right behind the field
@@ -264,7 +264,7 @@ void TestPresetConversion::sixteenCharacterName() {
     QCOMPARE(device[16], '\x33');
 }
 
-void TestPresetConversion::storedPresetFunctions() {
+void tst_PresetConversion::storedPresetFunctions() {
     // The image's own slots go through the same conversions, and numbers outside 0..255 touch nothing.
     const QByteArray raw = randomBytes(PresetRawImageSize, 41);
     std::memcpy(GlobalData.PresetRaw[255].Image.Data, raw.constData(), PresetRawImageSize);
@@ -298,7 +298,7 @@ void TestPresetConversion::storedPresetFunctions() {
     QCOMPARE(bytesOf(back), bytesOf(PresetConversion::decode(bytes(raw))));
 }
 
-void TestPresetConversion::moduleReport_data() {
+void tst_PresetConversion::moduleReport_data() {
     QTest::addColumn<int>("cmd");
     QTest::addColumn<int>("length");
     QTest::addColumn<bool>("applied");
@@ -312,7 +312,7 @@ void TestPresetConversion::moduleReport_data() {
     QTest::newRow("below the range") << 0x8F << 64 << false;
 }
 
-void TestPresetConversion::moduleReport() {
+void tst_PresetConversion::moduleReport() {
     QFETCH(int, cmd);
     QFETCH(int, length);
     QFETCH(bool, applied);
@@ -343,5 +343,5 @@ void TestPresetConversion::moduleReport() {
     QCOMPARE(bytesOf(GlobalData.CurPreset), expected);
 }
 
-QTEST_APPLESS_MAIN(TestPresetConversion)
+QTEST_APPLESS_MAIN(tst_PresetConversion)
 #include "tst_presetconversion.moc"

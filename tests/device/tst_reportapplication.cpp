@@ -5,7 +5,9 @@
 
 #include "backupfile.h"
 #include "cglobaldatafunpro.h"
+#include "config.h"
 #include "devicecmd.h"
+#include "devicestate.h"
 #include "globaldata.h"
 #include "mylibusb.h"
 #include "presetpacknum.h"
@@ -114,9 +116,7 @@ void tst_ReportApplication::initTestCase() {
 }
 
 void tst_ReportApplication::init() {
-    resetGlobalData();
-    for (auto &c : presetPackNum)
-        c = 0;
+    resetDeviceState();
     m_dir.reset(new QTemporaryDir);
     VersionCheck::setSettingsFolder(m_dir->path());
     m_receiver.reset(new usbReceiveThread(&m_link));
@@ -163,7 +163,7 @@ void tst_ReportApplication::versionCompatibility() {
     QCOMPARE(spy.first().first().toInt(), accepted ? 0 : 1);
     QMutexLocker lock(&VersionBufferLock);
     QCOMPARE(App_buffer, unit);
-    QCOMPARE(Software_buffer, expected.isEmpty() ? QStringLiteral("B1.0.0") : expected);
+    QCOMPARE(Software_buffer, expected.isEmpty() ? QString::fromLatin1(Config::DefaultAppVersion) : expected);
 }
 
 void tst_ReportApplication::refusedVersionAppliesOnlyModuleReports() {

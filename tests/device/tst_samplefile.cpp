@@ -8,7 +8,7 @@
 
 using namespace IrNrFixtures;
 
-class TestSampleFile : public QObject {
+class tst_SampleFile : public QObject {
     Q_OBJECT
 
 private slots:
@@ -24,7 +24,7 @@ private:
     QTemporaryDir m_dir;
 };
 
-void TestSampleFile::open_data() {
+void tst_SampleFile::open_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<QByteArray>("data");
@@ -66,7 +66,7 @@ void TestSampleFile::open_data() {
     QTest::newRow("M huge") << m << false << QByteArray();
 }
 
-void TestSampleFile::open() {
+void tst_SampleFile::open() {
     QFETCH(QByteArray, file);
     QFETCH(bool, accepted);
     QFETCH(QByteArray, data);
@@ -81,7 +81,7 @@ void TestSampleFile::open() {
     }
 }
 
-void TestSampleFile::oversizedFileRefused() {
+void tst_SampleFile::oversizedFileRefused() {
     // Data that make the container exactly 16 MiB, then one byte more.
     const int big = 16 * 1024 * 1024 - sampleContainer({}).size();
     const QString path = m_dir.filePath("huge.bin");
@@ -93,7 +93,7 @@ void TestSampleFile::oversizedFileRefused() {
     QVERIFY(!container.open(QFile::encodeName(m_dir.filePath("missing.bin"))));
 }
 
-void TestSampleFile::ftoi_data() {
+void tst_SampleFile::ftoi_data() {
     QTest::addColumn<quint16>("channels");
     QTest::addColumn<QVector<float>>("input");
     QTest::addColumn<QVector<quint32>>("expected");
@@ -107,7 +107,7 @@ void TestSampleFile::ftoi_data() {
         << QVector<quint32>{0x400000, 0xC00000, 0x200000};
 }
 
-void TestSampleFile::ftoi() {
+void tst_SampleFile::ftoi() {
     QFETCH(quint16, channels);
     QFETCH(QVector<float>, input);
     QFETCH(QVector<quint32>, expected);
@@ -124,5 +124,5 @@ void TestSampleFile::ftoi() {
     QCOMPARE(src.mid(0, expected.size()), expected);
 }
 
-QTEST_GUILESS_MAIN(TestSampleFile)
+QTEST_GUILESS_MAIN(tst_SampleFile)
 #include "tst_samplefile.moc"

@@ -2,19 +2,22 @@
 
 #include <QtTest>
 
+#include <atomic>
 #include <thread>
 
-class TestSqQueue : public QObject {
+class tst_SqQueue : public QObject {
     Q_OBJECT
 
 private slots:
     void fillAndDrain();
     void headDoesNotRemove();
     void wrapsAround();
+    void producerAndConsumerThreads_data();
     void producerAndConsumerThreads();
+    void waitEndsOnStop();
 };
 
-void TestSqQueue::fillAndDrain() {
+void tst_SqQueue::fillAndDrain() {
     SqQueue q;
     QVERIFY(Queue::InitQueue(&q));
     uchar code = 0;
@@ -32,7 +35,7 @@ void TestSqQueue::fillAndDrain() {
     QVERIFY(!Queue::DeQueue(&q, &code));
 }
 
-void TestSqQueue::headDoesNotRemove() {
+void tst_SqQueue::headDoesNotRemove() {
     SqQueue q;
     Queue::InitQueue(&q);
     QVERIFY(Queue::EnQueue(&q, 0x83));
@@ -47,7 +50,7 @@ void TestSqQueue::headDoesNotRemove() {
     QCOMPARE(code, uchar(0xA6));
 }
 
-void TestSqQueue::wrapsAround() {
+void tst_SqQueue::wrapsAround() {
     SqQueue q;
     Queue::InitQueue(&q);
     uchar code = 0;
@@ -63,8 +66,16 @@ void TestSqQueue::wrapsAround() {
     QVERIFY(!Queue::GetHead(q, &code));
 }
 
-void TestSqQueue::producerAndConsumerThreads() {
-    // One producer, one consumer: every id arrives once and in order.
+void tst_SqQueue::producerAndConsumerThreads_data() {
+    QTest::addColumn<bool>("sleeping"); // the consumer waits on the queue (the send thread) or spins
+    QTest::newRow("spinning consumer") << false;
+    QTest::newRow("sleeping consumer") << true;
+}
+
+void tst_SqQueue::producerAndConsumerThreads() {
+    // One producer, one consumer: every id arrives once and in order; a sleeping consumer misses no wake-up
+    // (a lost one would hang here).
+    QFETCH(bool, sleeping);
     SqQueue q;
     Queue::InitQueue(&q);
     constexpr int total = 200000;
@@ -79,7 +90,10 @@ void TestSqQueue::producerAndConsumerThreads() {
     while (received < total) {
         uchar head = 0;
         if (!Queue::GetHead(q, &head)) {
-            std::this_thread::yield();
+            if (sleeping)
+                Queue::WaitForCode(&q, [] { return false; });
+            else
+                std::this_thread::yield();
             continue;
         }
         Queue::DeQueue(&q, &code);
@@ -91,5 +105,17 @@ void TestSqQueue::producerAndConsumerThreads() {
     QVERIFY(!Queue::GetHead(q, &code));
 }
 
-QTEST_APPLESS_MAIN(TestSqQueue)
+void tst_SqQueue::waitEndsOnStop() {
+    SqQueue q;
+    Queue::InitQueue(&q);
+    std::atomic<bool> stop{false};
+    std::thread consumer([&] { Queue::WaitForCode(&q, [&] { return stop.load(); }); });
+    stop.store(true);
+    Queue::Wake(&q);
+    consumer.join(); // hangs if the stop were missed
+    uchar code = 0;
+    QVERIFY(!Queue::GetHead(q, &code));
+}
+
+QTEST_APPLESS_MAIN(tst_SqQueue)
 #include "tst_sqqueue.moc"

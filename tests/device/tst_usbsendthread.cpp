@@ -40,6 +40,10 @@ private slots:
     void presetUploadPacesEightPackets();
     void presetUploadStopsAtFailedWrite();
     void presetUploadRefusesBadSlot();
+    void queuedUploadReportsFailure_data();
+    void queuedUploadReportsFailure();
+    void pageRequestTravelsAsItsPair();
+    void idleThreadWakesForCodeAndStop();
     void chainFrameCarriesStates();
     void saveSendsNameAndStores_data();
     void saveSendsNameAndStores();
@@ -118,7 +122,7 @@ void tst_UsbSendThread::dsModuleFrame() {
         ds.Value(0) = 0x1234;
         ds.Exp(ModuleBlock::Exp2Mark, 4) = 0xABCD;
     }
-    QVERIFY(lu.sender->sendQueued(0x92));
+    QCOMPARE(lu.sender->sendQueued(0x92), usbSendThread::QueuedResult::Sent);
     QVERIFY(lu.unit->waitReceived(1, 2000));
     const QByteArray f = toQ(lu.unit->received()[0].bytes);
     QCOMPARE(f.size(), 5 + 74 + 2);
@@ -147,7 +151,7 @@ void tst_UsbSendThread::shortQueuedFrames() {
     }
     m_cGlobalDataFunPro.RequestedPage = UI_MENU;
     m_cGlobalDataFunPro.RequestedSub = 0x105; // only the low byte travels
-    QVERIFY(lu.sender->sendQueued(uchar(code)));
+    QCOMPARE(lu.sender->sendQueued(uchar(code)), usbSendThread::QueuedResult::Sent);
     QVERIFY(lu.unit->waitReceived(1, 2000));
     const QByteArray f = toQ(lu.unit->received()[0].bytes);
     QCOMPARE(f.size(), frameHead.size() + 2);
@@ -166,7 +170,7 @@ void tst_UsbSendThread::systemSettingsLeaveOutPadding() {
         for (int i = 0; i < 8; ++i)
             GlobalData.SystemBlock.EqPara[i] = ushort(0x0100 * (i + 1) + 0x10);
     }
-    QVERIFY(lu.sender->sendQueued(CmdSystemSettings));
+    QCOMPARE(lu.sender->sendQueued(CmdSystemSettings), usbSendThread::QueuedResult::Sent);
     QVERIFY(lu.unit->waitReceived(1, 2000));
     const QByteArray f = toQ(lu.unit->received()[0].bytes);
     QCOMPARE(f.left(5), bytes({0xAA, 0x55, 33, 0, 0xA1}));
@@ -187,7 +191,7 @@ void tst_UsbSendThread::ctrlTapCarriesGlobalTempo() {
         GlobalData.CurPreset.Tempo = 200;
         GlobalData.CurPreset.Ctrl[1] = {4, 2, 1}; // stomp, amp, status
     }
-    QVERIFY(lu.sender->sendQueued(CmdCtrlTap));
+    QCOMPARE(lu.sender->sendQueued(CmdCtrlTap), usbSendThread::QueuedResult::Sent);
     QVERIFY(lu.unit->waitReceived(1, 2000));
     const QByteArray p = toQ(lu.unit->received()[0].payload());
     QCOMPARE(p.size(), 15);
@@ -257,6 +261,100 @@ void tst_UsbSendThread::presetUploadRefusesBadSlot() {
     QVERIFY(!lu.sender->SendPresetDataToMcu());
     QCOMPARE(progress.count(), 0);
     QVERIFY(lu.unit->rawWrites().empty());
+}
+
+// A queued upload that ends early (a write fails while the link still reads, or a preset number out of
+// range) tells the window how many packets went out, so it stops waiting for eight progress signals; the
+// thread goes on with the next code.
+void tst_UsbSendThread::queuedUploadReportsFailure_data() {
+    QTest::addColumn<int>("preset");
+    QTest::addColumn<int>("writeErrorAfter"); // reports; a preset packet travels as nine
+    QTest::addColumn<int>("packetsSent");
+    QTest::newRow("fourth packet fails") << 2 << 3 * 9 << 3;
+    QTest::newRow("first packet fails") << 2 << 0 << 0;
+    QTest::newRow("preset number out of range") << 256 << -1 << 0;
+}
+
+void tst_UsbSendThread::queuedUploadReportsFailure() {
+    QFETCH(int, preset);
+    QFETCH(int, writeErrorAfter);
+    QFETCH(int, packetsSent);
+    LinkedUnit lu;
+    {
+        QMutexLocker lock(&g_globalDataLock);
+        GlobalData.CurPresetNum2 = ushort(preset);
+    }
+    QSignalSpy disconnected(lu.receiver, &usbReceiveThread::DeviceDisconnect);
+    // Received on this thread, queued, as the window receives them.
+    QObject window;
+    int progress = 0;
+    QVector<int> failures;
+    connect(lu.sender, &usbSendThread::sendImputPresetProgress, &window, [&] { ++progress; });
+    connect(lu.sender, &usbSendThread::presetUploadFailed, &window, [&](int sent) { failures << sent; });
+    vu::Faults faults;
+    faults.writeErrorAfter = writeErrorAfter;
+    lu.unit->setFaults(faults);
+
+    QVERIFY(Queue::EnQueue(&cmdQueue, CmdPresetUpload));
+    lu.sender->start();
+    QVERIFY(LinkedUnit::waitFor([&] { return !failures.isEmpty(); }));
+    QCOMPARE(failures, QVector<int>{packetsSent});
+    QCOMPARE(progress, packetsSent);
+    QCOMPARE(int(lu.receivedWith(CmdPresetUpload).size()), packetsSent);
+
+    // No disconnect: with the fault gone the next queued code goes out and the link still reads.
+    lu.unit->setFaults(vu::Faults());
+    QVERIFY(Queue::EnQueue(&cmdQueue, CmdPresetSelect));
+    QVERIFY(LinkedUnit::waitFor([&] { return lu.receivedWith(CmdPresetSelect).size() == 1; }));
+    QCOMPARE(disconnected.count(), 0);
+    QVERIFY(lu.receiver->runFlag());
+}
+
+// The send thread frames the page and sub-page of one request, never the page of one with the sub-page of
+// the other, however fast the window alternates them.
+void tst_UsbSendThread::pageRequestTravelsAsItsPair() {
+    LinkedUnit lu(std::make_shared<vu::AppFirmware>(), false); // no page reports applied meanwhile
+    lu.sender->start();
+    const int frames = 300;
+    int sent = 0;
+    for (int i = 0; sent < frames; ++i) {
+        if (i % 2)
+            m_cGlobalDataFunPro.SetCurrentDisplayUI(UI_MENU, 5);
+        else
+            m_cGlobalDataFunPro.SetCurrentDisplayUI(UI_EXP, 1);
+        if (i % 256 == 0) {
+            sent = int(lu.receivedWith(CmdDisplayPage).size());
+            QVERIFY2(i < 50000000, "the send thread stopped sending page frames");
+        }
+    }
+    lu.sender->setThreadFlags(false);
+    lu.sender->wait();
+    for (const auto &f : lu.receivedWith(CmdDisplayPage)) {
+        const QByteArray p = toQ(f.payload());
+        QVERIFY2(p == bytes({UI_MENU, 5, 0}) || p == bytes({UI_EXP, 1, 0}), p.toHex(' ').constData());
+    }
+}
+
+// Idle, the thread waits on the queue; a queued code and the stop request both wake it.
+void tst_UsbSendThread::idleThreadWakesForCodeAndStop() {
+    LinkedUnit lu(std::make_shared<vu::AppFirmware>(), false);
+    lu.sender->start();
+    QVERIFY(Queue::EnQueue(&cmdQueue, CmdPresetSelect));
+    QVERIFY(lu.unit->waitReceived(1, 5000));
+    QVERIFY(LinkedUnit::waitFor([] {
+        uchar c;
+        return !Queue::GetHead(cmdQueue, &c);
+    }));
+    // Idle now: a second code after the first was taken still goes out.
+    QVERIFY(Queue::EnQueue(&cmdQueue, CmdSystemSettings));
+    QVERIFY(lu.unit->waitReceived(2, 5000));
+    QCOMPARE(int(lu.unit->received()[1].command()), int(CmdSystemSettings));
+    QVERIFY(LinkedUnit::waitFor([] {
+        uchar c;
+        return !Queue::GetHead(cmdQueue, &c);
+    }));
+    lu.sender->setThreadFlags(false);
+    QVERIFY(lu.sender->wait(10000));
 }
 
 void tst_UsbSendThread::chainFrameCarriesStates() {

@@ -7,7 +7,7 @@
 
 namespace {
 
-const char *const kCatalogue = ":/preset/preset/preset.xml";
+const char *const Catalogue = ":/preset/preset/preset.xml";
 
 // A catalogue with one module and one type whose only parameter has the given kind and text.
 bool readSingleParameter(XmlAnalysis &catalogue, const QString &kind, const QString &text) {
@@ -26,7 +26,7 @@ bool readSingleParameter(XmlAnalysis &catalogue, const QString &kind, const QStr
 
 } // namespace
 
-class TestXmlAnalysis : public QObject {
+class tst_XmlAnalysis : public QObject {
     Q_OBJECT
 
 private slots:
@@ -55,11 +55,11 @@ private:
     XmlAnalysis m_shipped;
 };
 
-void TestXmlAnalysis::initTestCase() {
-    QVERIFY(m_shipped.readXml(kCatalogue));
+void tst_XmlAnalysis::initTestCase() {
+    QVERIFY(m_shipped.readXml(Catalogue));
 }
 
-void TestXmlAnalysis::moduleTypes_data() {
+void tst_XmlAnalysis::moduleTypes_data() {
     QTest::addColumn<int>("module");
     QTest::addColumn<QList<int>>("paraPos");
 
@@ -85,7 +85,7 @@ void TestXmlAnalysis::moduleTypes_data() {
 }
 
 // Type count per module, and every type shows the very records of the list it names.
-void TestXmlAnalysis::moduleTypes() {
+void tst_XmlAnalysis::moduleTypes() {
     QFETCH(int, module);
     QFETCH(QList<int>, paraPos);
 
@@ -105,7 +105,7 @@ void TestXmlAnalysis::moduleTypes() {
     }
 }
 
-void TestXmlAnalysis::catalogueTotals() {
+void tst_XmlAnalysis::catalogueTotals() {
     QCOMPARE(m_shipped.getModuleNum(), 11);
     int types = 0, lists = 0, parameters = 0;
     for (int m = 0; m < m_shipped.getModuleNum(); ++m) {
@@ -135,7 +135,7 @@ void TestXmlAnalysis::catalogueTotals() {
     QCOMPARE(parameters, 124);
 }
 
-void TestXmlAnalysis::labelsAsTheyStand_data() {
+void tst_XmlAnalysis::labelsAsTheyStand_data() {
     QTest::addColumn<int>("module");
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("label");
@@ -153,7 +153,7 @@ void TestXmlAnalysis::labelsAsTheyStand_data() {
     QTest::newRow("last") << 10 << 6 << "07: CAVE";
 }
 
-void TestXmlAnalysis::labelsAsTheyStand() {
+void tst_XmlAnalysis::labelsAsTheyStand() {
     QFETCH(int, module);
     QFETCH(int, type);
     QFETCH(QString, label);
@@ -161,7 +161,7 @@ void TestXmlAnalysis::labelsAsTheyStand() {
     QCOMPARE(m_shipped.getModuleTypeNames(module).at(type), label);
 }
 
-void TestXmlAnalysis::paraNum_data() {
+void tst_XmlAnalysis::paraNum_data() {
     QTest::addColumn<int>("module");
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("groups");
@@ -179,14 +179,14 @@ void TestXmlAnalysis::paraNum_data() {
     QTest::newRow("CAB type index 61") << 4 << 61 << -1;
 }
 
-void TestXmlAnalysis::paraNum() {
+void tst_XmlAnalysis::paraNum() {
     QFETCH(int, module);
     QFETCH(int, type);
     QFETCH(int, groups);
     QCOMPARE(m_shipped.getModuleTypeParaNum(module, type), groups);
 }
 
-void TestXmlAnalysis::paraInfoOutOfRange_data() {
+void tst_XmlAnalysis::paraInfoOutOfRange_data() {
     QTest::addColumn<int>("module");
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("group");
@@ -203,7 +203,7 @@ void TestXmlAnalysis::paraInfoOutOfRange_data() {
     QTest::newRow("index -1") << 0 << 0 << 0 << -1;
 }
 
-void TestXmlAnalysis::paraInfoOutOfRange() {
+void tst_XmlAnalysis::paraInfoOutOfRange() {
     QFETCH(int, module);
     QFETCH(int, type);
     QFETCH(int, group);
@@ -211,7 +211,7 @@ void TestXmlAnalysis::paraInfoOutOfRange() {
     QVERIFY(!m_shipped.getParaInfo(module, type, group, index));
 }
 
-void TestXmlAnalysis::needImport() {
+void tst_XmlAnalysis::needImport() {
     for (int m = 0; m < m_shipped.getModuleNum(); ++m) {
         for (int t = 0; t < m_shipped.getModuleTypeNames(m).size(); ++t)
             QCOMPARE(m_shipped.isNeedImport(m, t), m == 4 && t >= 31 && t <= 60);
@@ -223,7 +223,7 @@ void TestXmlAnalysis::needImport() {
 }
 
 // Parameters whose text carries something a careless writer or reader would lose.
-void TestXmlAnalysis::shippedParameters() {
+void tst_XmlAnalysis::shippedParameters() {
     auto range = [this](int m, int t, int g) {
         ParaInfoBase *p = m_shipped.getParaInfo(m, t, g, 0);
         return p && p->type == ParaInfoBase::ParaRange ? static_cast<ParaRangeInfo *>(p) : nullptr;
@@ -265,7 +265,7 @@ void TestXmlAnalysis::shippedParameters() {
     QCOMPARE(tempo2->labels.last(), QString("1/16D"));
 }
 
-void TestXmlAnalysis::typeNamesOutOfRange() {
+void tst_XmlAnalysis::typeNamesOutOfRange() {
     QVERIFY(m_shipped.getModuleTypeNames(11).isEmpty());
     QVERIFY(m_shipped.getModuleTypeNames(-1).isEmpty());
     QVERIFY(m_shipped.getModuleTypeName(4, 61).isNull());
@@ -273,9 +273,9 @@ void TestXmlAnalysis::typeNamesOutOfRange() {
     QVERIFY(m_shipped.getModuleTypeName(0, -1).isNull());
 }
 
-void TestXmlAnalysis::renameType() {
+void tst_XmlAnalysis::renameType() {
     XmlAnalysis catalogue;
-    QVERIFY(catalogue.readXml(kCatalogue));
+    QVERIFY(catalogue.readXml(Catalogue));
     catalogue.setModuleTypeName(4, 31, "32: My Room");
     QCOMPARE(catalogue.getModuleTypeName(4, 31), QString("32: My Room"));
     QCOMPARE(catalogue.getModuleTypeNames(4).at(31), QString("32: My Room"));
@@ -293,7 +293,7 @@ void TestXmlAnalysis::renameType() {
         QCOMPARE(catalogue.getModuleTypeNames(m), before.at(m));
 }
 
-void TestXmlAnalysis::parameterText_data() {
+void tst_XmlAnalysis::parameterText_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("created");
@@ -348,7 +348,7 @@ void TestXmlAnalysis::parameterText_data() {
                                        << "0_100_1_0_" << false << 0 << 0.f << 0.f << 0.f << 0 << "" << none;
 }
 
-void TestXmlAnalysis::parameterText() {
+void tst_XmlAnalysis::parameterText() {
     QFETCH(QString, kind);
     QFETCH(QString, text);
     QFETCH(bool, created);
@@ -381,7 +381,7 @@ void TestXmlAnalysis::parameterText() {
 }
 
 // The rules the shipped file does not use: chains without name, subPara, controlled, bad entries.
-void TestXmlAnalysis::grammar() {
+void tst_XmlAnalysis::grammar() {
     XmlAnalysis catalogue;
     QVERIFY(catalogue.readXml(TEST_DATA_DIR "/catalogue_grammar.xml"));
 
@@ -445,7 +445,7 @@ void TestXmlAnalysis::grammar() {
     QCOMPARE(catalogue.getModuleTypeNames(2), catalogue.getModuleTypeNames(0));
 }
 
-void TestXmlAnalysis::unreadableFiles() {
+void tst_XmlAnalysis::unreadableFiles() {
     XmlAnalysis catalogue;
     QVERIFY(!catalogue.readXml(TEST_DATA_DIR "/no such catalogue.xml"));
     QCOMPARE(catalogue.getModuleNum(), 0);
@@ -460,5 +460,5 @@ void TestXmlAnalysis::unreadableFiles() {
     QCOMPARE(catalogue.getModuleTypeNames(0), QStringList({"01: t"}));
 }
 
-QTEST_GUILESS_MAIN(TestXmlAnalysis)
+QTEST_GUILESS_MAIN(tst_XmlAnalysis)
 #include "tst_xmlanalysis.moc"

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     CWavFile wav;
     if (wav.OpenIRFile(local)) {
         for (quint16 blocks : {quint16(1), quint16(4), quint16(7)}) {
-            std::vector<quint32> out(size_t(blocks) * CWavFile::kBlockSize, 0xA5A5A5A5u);
+            std::vector<quint32> out(size_t(blocks) * CWavFile::BlockSize, 0xA5A5A5A5u);
             if (wav.GetIRData(out.data(), blocks))
                 for (quint32 w : out)
                     if (w == 0xA5A5A5A5u) // every word written; sample words from integers fit 24 bits
@@ -47,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     CAmpFile amp;
     if (amp.OpenFile(local)) {
-        quint32 words[CAmpFile::kWordCount];
-        if (amp.GetBuffer(words) != CAmpFile::kWordCount)
+        quint32 words[CAmpFile::WordCount];
+        if (amp.GetBuffer(words) != CAmpFile::WordCount)
             std::abort();
     }
 
@@ -63,16 +63,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
 
     IrNrPayload ir;
-    if (ir.loadIr(path) && ir.planes().size() != IrNrPayload::kIrPlanes)
+    if (ir.loadIr(path) && ir.planes().size() != IrNrPayload::IrPlanes)
         std::abort();
     IrNrPayload nr;
     if (nr.loadNr(path)) {
-        const int planes = nr.source() == IrNrPayload::Source::Amp ? IrNrPayload::kAmpPlanes
-                                                                   : IrNrPayload::kContainerNrPlanes;
+        const int planes =
+            nr.source() == IrNrPayload::Source::Amp ? IrNrPayload::AmpPlanes : IrNrPayload::ContainerNrPlanes;
         if (nr.planes().size() != planes)
             std::abort();
         for (const QByteArray &p : nr.planes())
-            if (p.size() != IrNrPayload::kPlaneSize)
+            if (p.size() != IrNrPayload::PlaneSize)
                 std::abort();
     }
     return 0;

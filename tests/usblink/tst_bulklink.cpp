@@ -11,7 +11,7 @@ using namespace linktest;
 Q_DECLARE_METATYPE(std::vector<int>)
 Q_DECLARE_METATYPE(std::vector<vu::Endpoint>)
 
-class TestBulkLink : public QObject {
+class tst_BulkLink : public QObject {
     Q_OBJECT
 
     std::shared_ptr<vu::Unit> unit;
@@ -220,5 +220,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBulkLink)
+QTEST_GUILESS_MAIN(tst_BulkLink)
 #include "tst_bulklink.moc"

@@ -7,7 +7,7 @@
 
 using namespace linktest;
 
-class TestClassify : public QObject {
+class tst_Classify : public QObject {
     Q_OBJECT
 
 private slots:
@@ -99,5 +99,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestClassify)
+QTEST_GUILESS_MAIN(tst_Classify)
 #include "tst_classify.moc"

@@ -8,15 +8,16 @@
 
 using namespace linktest;
 
-class TestHidLink : public QObject {
+class tst_HidLink : public QObject {
     Q_OBJECT
 
     std::shared_ptr<vu::Unit> unit;
 
     // The editor's own unit, opened by its fixed ids.
     bool openEditorUnit(MyLibusb &link) {
-        unit = vu::attach(hidIdentity(0x5706, 200));
-        return link.Open(0x0483, 0x5706, 200, nullptr, false) == 1;
+        unit = vu::attach(hidIdentity(MyLibusb::EditorProductId, MyLibusb::EditorRelease));
+        return link.Open(MyLibusb::UnitVendorId, MyLibusb::EditorProductId, MyLibusb::EditorRelease, nullptr,
+                         false) == 1;
     }
 
 private slots:
@@ -175,11 +176,13 @@ private slots:
     void failedInitOpensNothing() {
         QFETCH(bool, hidFails);
         QFETCH(bool, usbFails);
-        vu::attach(hidIdentity(0x5706, 200));
+        vu::attach(hidIdentity(MyLibusb::EditorProductId, MyLibusb::EditorRelease));
         vu::setInitFails(hidFails, usbFails);
         {
             MyLibusb link;
-            QCOMPARE(link.Open(0x0483, 0x5706, 200, nullptr, false), 0);
+            QCOMPARE(link.Open(MyLibusb::UnitVendorId, MyLibusb::EditorProductId, MyLibusb::EditorRelease,
+                               nullptr, false),
+                     0);
             QVERIFY(!link.hidHandle);
         }
         QCOMPARE(vu::apiMisuse(), 0);
@@ -193,5 +196,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHidLink)
+QTEST_GUILESS_MAIN(tst_HidLink)
 #include "tst_hidlink.moc"

@@ -34,7 +34,7 @@ vu::Identity identityOf(int kind) {
 
 } // namespace
 
-class TestModeQuery : public QObject {
+class tst_ModeQuery : public QObject {
     Q_OBJECT
 
 private slots:
@@ -234,7 +234,8 @@ private slots:
     }
 
     void busWithoutUnits() {
-        vu::attach(hidIdentity(0x5706, 200), modeRole(Expected, "A")); // the editor's ids: not in this table
+        vu::attach(hidIdentity(MyLibusb::EditorProductId, MyLibusb::EditorRelease),
+                   modeRole(Expected, "A")); // the editor's ids: not in this table
         vu::attach(hidIdentity(0x9999, 1), modeRole(Expected, "A"));
         MyLibusb link;
         QCOMPARE(link.Open(0, 0, 0, Expected, true), 0);
@@ -252,5 +253,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestModeQuery)
+QTEST_GUILESS_MAIN(tst_ModeQuery)
 #include "tst_modequery.moc"

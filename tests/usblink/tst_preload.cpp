@@ -1,7 +1,7 @@
 // The preload library in front of a program linked with the real hidapi and libusb.
 #include <QtTest>
 
-class TestPreload : public QObject {
+class tst_Preload : public QObject {
     Q_OBJECT
 
 private slots:
@@ -45,5 +45,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPreload)
+QTEST_GUILESS_MAIN(tst_Preload)
 #include "tst_preload.moc"

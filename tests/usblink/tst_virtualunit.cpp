@@ -42,7 +42,7 @@ public:
 
 } // namespace
 
-class TestVirtualUnit : public QObject {
+class tst_VirtualUnit : public QObject {
     Q_OBJECT
 
 private slots:
@@ -279,5 +279,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestVirtualUnit)
+QTEST_GUILESS_MAIN(tst_VirtualUnit)
 #include "tst_virtualunit.moc"

@@ -4,6 +4,7 @@
 
 #include "appfirmware.h"
 #include "cglobaldatafunpro.h"
+#include "devicestate.h"
 #include "globaldata.h"
 #include "mylibusb.h"
 #include "presetpacknum.h"
@@ -28,24 +29,17 @@ public:
                         bool startReading = true)
         : firmware(std::move(fw)) {
         vu::reset();
-        resetGlobalData();
-        for (auto &c : presetPackNum)
-            c = 0;
-        // The accessor object's own state outlives the image reset.
-        m_cGlobalDataFunPro.CurPresetPackets = 0;
-        m_cGlobalDataFunPro.ReportedPage = 0;
-        m_cGlobalDataFunPro.ReportedSub = 0;
-        m_cGlobalDataFunPro.RequestedPage = 0;
-        m_cGlobalDataFunPro.RequestedSub = 0;
-        Queue::InitQueue(&cmdQueue);
+        resetDeviceState();
         // No settings file: the editor expects "B1.0.0", the unit's default.
         VersionCheck::setSettingsFolder(settingsDir.path());
         vu::Identity id;
-        id.productId = 0x5706;
-        id.release = 200;
+        id.vendorId = MyLibusb::UnitVendorId;
+        id.productId = MyLibusb::EditorProductId;
+        id.release = MyLibusb::EditorRelease;
         id.transport = vu::Transport::Hid;
         unit = vu::attach(id, firmware);
-        opened = link.Open(0x0483, 0x5706, 200, nullptr, false) == 1;
+        opened = link.Open(MyLibusb::UnitVendorId, MyLibusb::EditorProductId, MyLibusb::EditorRelease,
+                           nullptr, false) == 1;
         receiver = new usbReceiveThread(&link);
         receiver->moveToThread(&readerThread);
         sender = new usbSendThread(receiver);

@@ -1,0 +1,2 @@
+// Reads the image only: allowed.
+#include "cglobaldatafunpro.h"

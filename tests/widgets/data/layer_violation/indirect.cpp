@@ -1,0 +1,2 @@
+// Reaches the link through a header of its own.
+#include "relay.h"

@@ -6,7 +6,7 @@ PKGS=(
   build-essential cmake pkg-config ninja-build
   qtbase5-dev qtdeclarative5-dev libqt5svg5-dev
   libhidapi-dev libusb-1.0-0-dev
-  xvfb xauth x11-apps imagemagick libx11-dev xdotool
+  xvfb xauth x11-apps imagemagick libx11-dev xdotool xcompmgr
   fonts-dejavu-core fonts-liberation
   clang libclang-rt-14-dev
   python3

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QThread>
@@ -9,6 +10,7 @@
 
 #include "globaldata.h"
 #include "mylibusb.h"
+#include "nofocusdelegate.h"
 
 class Ui_MainWindow;
 class usbReceiveThread;
@@ -16,7 +18,18 @@ class usbSendThread;
 class BackupFile;
 class prompt;
 class LoadingWidget;
+class FramelessHelper;
+class MyListWidget;
+class Exp;
+class Menu;
+class CCtrlDlg;
 class QCloseEvent;
+class QLabel;
+class QLineEdit;
+class QListWidgetItem;
+class QPushButton;
+class QSignalMapper;
+class QSplitter;
 
 // Files of the computer preset list, by row.
 extern QString User_wav_name[100];
@@ -28,16 +41,25 @@ extern KRPresetAppDataDef2 Preset_init;
 QFont getDefultFont();
 
 // The editor's main window and the hub between the device core and the pages. Each subject
-// has its own source file: start-up and shutdown in mainwindow_startup.cpp, the unit's
-// reports in mainwindow_dispatch.cpp, and so on.
+// has its own source file, named at its group below.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
+    // Start-up and shutdown (mainwindow_startup.cpp, mainwindow.cpp).
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
     // 1 lays the dark message overlay over the window, 0 hides it.
     void shadow_use(int mode);
+
+    // Layout and navigation (mainwindow_layout.cpp).
+    // The pair of the module page for the types that take user files; hidden until shown.
+    QWidget *getNeedImportWidget();
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // Report dispatch (mainwindow_dispatch.cpp).
+    // 0 home, 1 CTRL, 2 EXP, 3 MENU.
+    void showPopup(int index);
 
 signals:
     void StartReadThread();
@@ -47,18 +69,55 @@ signals:
     void sig_RecallFinish();
 
 public slots:
+    // Start-up and shutdown (mainwindow_startup.cpp).
     void DeviceDisconnect(bool Dis);
     void slotRecvDevVersion(int connect);
     void mac_update_ui(int a);
     void slotRecallFinish();
-    // The unit's reports, by command byte.
+
+    // Report dispatch (mainwindow_dispatch.cpp): the unit's reports, by command byte.
     void readData(int cmd);
 
+    // Layout and navigation (mainwindow_layout.cpp).
+    // Checks navigation button index (0 home, 1 CTRL, 2 EXP, 3 MENU) and no other.
+    void slotNaviBarButtonMap(int index);
+    // Checks the EXP (0) or the VOL (1) button of PEDAL 1 and not the other.
+    void slotLeftOutSwitchBtnMap(int index);
+    void Exp2Connect(bool state);
+    // The title, preset column and save buttons by their mapped id.
+    void buttonClick(int id);
+
+    // Effect chain view (mainwindow_chain.cpp).
+    void refreshHomeValue();
+
+    // Module parameter page (mainwindow_modulepage.cpp).
+    void flagOfDial(int t);
+
+    // Device preset list (mainwindow_devicelist.cpp).
+    void on_listWidget_customContextMenuRequested(const QPoint &pos);
+    void listwidget1_eclicked(QListWidgetItem *item);
+
+    // Computer preset list (mainwindow_computerlist.cpp).
+    void on_listWidget_customContextMenuRequested2(const QPoint &pos);
+    void Update_list2();
+    void Receive_number(QList<int> list_number, int count, int type);
+
+    // IR and NR import window (mainwindow_irnr.cpp).
+    void importIrOrNr();
+    void deleteIrOrNr();
+
 protected:
+    // Start-up and shutdown (mainwindow.cpp).
     void closeEvent(QCloseEvent *event) override;
+    // Layout and navigation (mainwindow_layout.cpp).
+    void changeEvent(QEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    friend class tst_MainWindow;
+    // Tests reach the window's internals through their one probe class.
+    friend class MainWindowProbe;
 
     // Start-up (mainwindow_startup.cpp).
     bool USBInit();
@@ -80,6 +139,64 @@ private:
     prompt *m_prompt = nullptr;
     LoadingWidget *m_loadingWidget = nullptr;
     QWidget *m_shadow = nullptr;
+
+    // Layout and navigation (mainwindow_layout.cpp).
+    void UIinit();
+    void enableDragAbleWidget();
+    QWidget *titleBarInit();
+    QWidget *mainWidgetInit();
+    QWidget *navigationBarWidgetInit();
+    QWidget *presetListInit();
+    void devicePresetListwidgetInit(QWidget *parent);
+    void computerPresetListwidgetInit(QWidget *parent);
+    QWidget *paramWidgetGroupInit();
+    QWidget *paraTitleInit();
+    void loadingWidgetInit();
+    void menuDrawLine(QWidget *page);
+    void expDrawLine(QWidget *page);
+    // The PEDAL 1 buttons and the PEDAL 2 label as the image has them.
+    void refreshPedals();
+    void centreCtrlDlg();
+    void buttonHomeClicked();
+    void buttonCtrlClicked();
+    void buttonExpClicked();
+    void buttonMenuClicked();
+    void expButtonClicked(bool checked);
+    void volButtonClicked(bool checked);
+    void ctrlDlgHidden();
+
+    FramelessHelper *m_framelessHelper = nullptr;
+    QWidget *m_centralWidget = nullptr;
+    QPushButton *m_titleMin = nullptr;
+    QPushButton *m_titleClose = nullptr;
+    QWidget *m_navigationBar = nullptr;
+    QPushButton *m_buttonHome = nullptr;
+    QPushButton *m_buttonCtrl = nullptr;
+    QPushButton *m_buttonExp = nullptr;
+    QPushButton *m_buttonMenu = nullptr;
+    QList<QPushButton *> m_naviButtons; // home, CTRL, EXP, MENU
+    QSignalMapper *m_naviMapper = nullptr;
+    QWidget *m_presetColumn = nullptr;
+    QSplitter *m_presetSplitter = nullptr;
+    QLineEdit *m_presetName = nullptr;
+    MyListWidget *m_deviceList = nullptr;
+    MyListWidget *m_computerList = nullptr;
+    QPushButton *m_addFiles = nullptr;
+    QPushButton *m_refreshList = nullptr;
+    QWidget *m_paramGroup = nullptr;
+    QPushButton *m_save = nullptr;
+    QPushButton *m_expButton = nullptr;
+    QPushButton *m_volButton = nullptr;
+    QList<QPushButton *> m_pedalButtons; // EXP, VOL
+    QSignalMapper *m_pedalMapper = nullptr;
+    QLabel *m_exp2StatusLabel = nullptr;
+    QSignalMapper *m_buttonMapper = nullptr;
+    Exp *m_exp = nullptr;
+    Menu *m_menu = nullptr;
+    QWidget *m_ctrlShade = nullptr;
+    CCtrlDlg *m_ctrlDlg = nullptr;
+    QWidget *m_importWidget = nullptr;
+    NoFocusDelegate m_noFocusDelegate;
 
     int m_openModule = 0;
     QString m_presetListSelectColor;

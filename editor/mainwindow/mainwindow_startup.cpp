@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <QFontDatabase>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "commonhelper.h"
 #include "config.h"
 #include "devicecmd.h"
+#include "loadingwidget.h"
 #include "mymessagebox.h"
 #include "singleton.h"
 #include "sqqueue.h"
@@ -62,13 +64,13 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent), ui(new Ui_MainWindow)
         return;
     }
 
-    // Call point: UIinit(), the window body, pages, progress overlay and event filter.
+    UIinit();
 
     dataInit();
     signalsInit();
     popupInit();
 
-    // Call point: ui->title_min->setFocus(Qt::OtherFocusReason) once the title bar exists.
+    m_titleMin->setFocus(Qt::OtherFocusReason);
 
     // Call point: the rename box: m_prompt = new prompt(this), hidden, its read_data(QString)
     // connected to Read_data_single2.
@@ -215,12 +217,12 @@ void MainWindow::mac_update_ui(int a) {
     Q_UNUSED(a);
     if (g_homePageRequested.exchange(true))
         return;
-    // Call point: showPopup(0), the home page of the window.
+    showPopup(0);
     m_cGlobalDataFunPro.SetCurrentDisplayUI(UI_HOME, m_openModule + 1);
 }
 
 void MainWindow::slotRecallFinish() {
-    // Call point: m_loadingWidget->hide().
+    m_loadingWidget->hide();
     Queue::EnQueue(&cmdQueue, CmdRestoreEnd);
     shadow_use(1);
     stopWorkers();

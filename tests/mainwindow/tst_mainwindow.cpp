@@ -9,10 +9,12 @@
 
 #include "backupfile.h"
 #include "mainwindow.h"
+#include "mainwindowprobe.h"
 #include "modalbox.h"
 #include "mymessagebox.h"
 #include "usbreceivethread.h"
 #include "virtualunit.h"
+#include "windowfixture.h"
 
 // Records what reached the unit; on the first frame it notes whether the window already
 // listens to the receive object.
@@ -33,11 +35,7 @@ private slots:
     void init() { vu::reset(); }
     void cleanup() {
         vu::reset();
-        // A destroyed window ends the event loop (it may be the last thing the editor does);
-        // with no loop running here that leaves every later loop ending at once. A short run
-        // of the main loop clears it.
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-        qApp->exec();
+        settleEventLoop();
     }
 
     void startupRequestsInOrder() {
@@ -51,12 +49,12 @@ private slots:
             for (QWidget *w : QApplication::allWidgets())
                 if (auto *candidate = qobject_cast<MainWindow *>(w))
                     mw = candidate;
-            if (mw && mw->m_receive) {
-                listening = QObject::disconnect(mw->m_receive, &usbReceiveThread::SendDataToUi, mw,
-                                                &MainWindow::readData);
+            if (mw && MainWindowProbe(mw).receive()) {
+                usbReceiveThread *receive = MainWindowProbe(mw).receive();
+                listening =
+                    QObject::disconnect(receive, &usbReceiveThread::SendDataToUi, mw, &MainWindow::readData);
                 if (listening)
-                    QObject::connect(mw->m_receive, &usbReceiveThread::SendDataToUi, mw,
-                                     &MainWindow::readData);
+                    QObject::connect(receive, &usbReceiveThread::SendDataToUi, mw, &MainWindow::readData);
             }
         };
         auto *window = new MainWindow;
@@ -70,7 +68,7 @@ private slots:
         QCOMPARE(window->minimumSize(), QSize(1280, 720));
         QCOMPARE(window->maximumSize(), QSize(1280, 720));
         QCOMPARE(window->windowTitle(), QString("Zenvo Kap Pro"));
-        QVERIFY(window->m_receiveWorker.isRunning());
+        QVERIFY(MainWindowProbe(window).receiveWorker().isRunning());
         delete window; // stops the worker and closes the link
     }
 
@@ -82,10 +80,10 @@ private slots:
         auto *window = new MainWindow;
         BackupFile::Pacing pacing;
         pacing.pauseScale = 0.05; // the whole restore in about three seconds
-        window->m_backup->setPacing(pacing);
-        window->m_backupWorker.start();
+        MainWindowProbe(window).backup()->setPacing(pacing);
+        MainWindowProbe(window).backupWorker().start();
         QVERIFY(unit->waitReceived(2 + 80, 5000)); // well into the presets
-        QVERIFY(window->m_backupWorker.isRunning());
+        QVERIFY(MainWindowProbe(window).backupWorker().isRunning());
         delete window; // waits for the restore; its writes fail from the link's close on
         const size_t afterStop = unit->received().size();
         QTest::qWait(100);
@@ -104,7 +102,7 @@ private slots:
         MainWindow window;
         QCOMPARE(title, QString("Error"));
         QCOMPARE(text, QString("The device is disconnected."));
-        QVERIFY(!window.m_receiveWorker.isRunning());
+        QVERIFY(!MainWindowProbe(&window).receiveWorker().isRunning());
     }
 
     void closeQuestion() {
@@ -116,13 +114,13 @@ private slots:
         QString text;
         whenShown([&](QWidget *box) {
             text = box->findChild<QWidget *>("messageBoxInfoLabel")->property("text").toString();
-            QVERIFY(window.m_shadow && !window.m_shadow->isHidden());
+            QVERIFY(MainWindowProbe(&window).shadow() && !MainWindowProbe(&window).shadow()->isHidden());
             clickButton(box, "NO");
         });
         QVERIFY(!window.close());
         QCOMPARE(text, QString("App will exit"));
         QVERIFY(window.isVisible());
-        QVERIFY(window.m_shadow->isHidden());
+        QVERIFY(MainWindowProbe(&window).shadow()->isHidden());
 
         whenShown([&](QWidget *box) { clickButton(box, "YES"); });
         QVERIFY(window.close());
@@ -161,13 +159,13 @@ private slots:
         whenShown([](QWidget *box) { clickButton(box, "OK"); }); // no unit: dismiss the warning
         window = new MainWindow;
         window->shadow_use(1);
-        QWidget *first = window->m_shadow;
+        QWidget *first = MainWindowProbe(window).shadow();
         QVERIFY(first && !first->isHidden());
         QCOMPARE(first->geometry(), QRect(QPoint(0, 0), window->size()));
         window->shadow_use(1); // a nested message gets a fresh overlay
-        QVERIFY(window->m_shadow != first);
+        QVERIFY(MainWindowProbe(window).shadow() != first);
         window->shadow_use(0);
-        QVERIFY(window->m_shadow->isHidden());
+        QVERIFY(MainWindowProbe(window).shadow()->isHidden());
         window->shadow_use(7); // nothing
         delete window;
     }

@@ -4,7 +4,7 @@
 
 #include "appfirmware.h"
 #include "cglobaldatafunpro.h"
-#include "devicestate.h"
+#include "freshdevicestate.h"
 #include "globaldata.h"
 #include "mylibusb.h"
 #include "presetpacknum.h"
@@ -32,12 +32,7 @@ public:
         resetDeviceState();
         // No settings file: the editor expects "B1.0.0", the unit's default.
         VersionCheck::setSettingsFolder(settingsDir.path());
-        vu::Identity id;
-        id.vendorId = MyLibusb::UnitVendorId;
-        id.productId = MyLibusb::EditorProductId;
-        id.release = MyLibusb::EditorRelease;
-        id.transport = vu::Transport::Hid;
-        unit = vu::attach(id, firmware);
+        unit = vu::attach(editorUnitIdentity(), firmware);
         opened = link.Open(MyLibusb::UnitVendorId, MyLibusb::EditorProductId, MyLibusb::EditorRelease,
                            nullptr, false) == 1;
         receiver = new usbReceiveThread(&link);

@@ -52,9 +52,26 @@ XDisplay::XDisplay() {
         return;
     m_name = ":" + QString::fromLatin1(out.trimmed());
     m_display = XOpenDisplay(m_name.toLatin1().constData());
+    // A compositing manager, so translucent frameless windows show as on a desktop, not black.
+    if (m_display && !QStandardPaths::findExecutable("xcompmgr").isEmpty()) {
+        m_compositor = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", m_name);
+        m_compositor->setProcessEnvironment(env);
+        m_compositor->setStandardOutputFile(QProcess::nullDevice());
+        m_compositor->setStandardErrorFile(QProcess::nullDevice());
+        m_compositor->start("xcompmgr", {"-n"});
+        m_compositor->waitForStarted(5000);
+    }
 }
 
 XDisplay::~XDisplay() {
+    if (m_compositor) {
+        m_compositor->terminate();
+        if (!m_compositor->waitForFinished(3000))
+            m_compositor->kill();
+        m_compositor->waitForFinished(3000);
+    }
     if (m_display)
         XCloseDisplay(dpy(m_display));
     if (m_server) {

@@ -6,8 +6,9 @@
 #include <QStringList>
 #include <memory>
 
-// A private X server for tests that run the shipped editor, and the few things a user does
-// on it: find a window, press a key in it, ask it to close, take a screenshot.
+// A private X server with a compositing manager for tests that show the editor's windows, and
+// the few things a user does on it: find a window, press a key in it, ask it to close, take a
+// screenshot.
 class XDisplay {
 public:
     XDisplay();
@@ -37,4 +38,5 @@ private:
     void *m_display = nullptr; // Display*
     QString m_name;
     std::unique_ptr<QProcess> m_server;
+    std::unique_ptr<QProcess> m_compositor;
 };

@@ -1,0 +1,6 @@
+// The IR and NR import window.
+#include "mainwindow.h"
+
+void MainWindow::importIrOrNr() {}
+
+void MainWindow::deleteIrOrNr() {}

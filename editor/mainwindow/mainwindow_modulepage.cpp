@@ -1,0 +1,6 @@
+// The module parameter page.
+#include "mainwindow.h"
+
+void MainWindow::flagOfDial(int t) {
+    Q_UNUSED(t);
+}

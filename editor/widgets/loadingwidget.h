@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class Loading;
+
+// The dark panel over the whole main window during long transfers: the spinner beside
+// "<title> <percent>% ...".
+class LoadingWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit LoadingWidget(QWidget *parent = nullptr);
+
+    void setTitle(const QString &title);
+    void setProgressRange(const int &minimum, const int &maximum);
+    int getProgressValue() const { return m_value; }
+    QString text() const;
+    Loading *spinner() const { return m_loading; }
+
+public slots:
+    void setProgressValue(const int &v);
+    void addProgressValue();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void updateText();
+
+    int m_minimum = 0;
+    int m_maximum = 100;
+    int m_value = 0;
+    QString m_title;
+    QLabel *m_titleLabel = nullptr;
+    Loading *m_loading = nullptr;
+};

@@ -1,0 +1,72 @@
+#pragma once
+// A main window against one linked virtual unit running the application firmware, built from a
+// fresh image and an empty command queue, and torn down with the event loop left usable.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+#include "appfirmware.h"
+#include "freshdevicestate.h"
+#include "mainwindow.h"
+#include "mainwindowprobe.h"
+#include "virtualunit.h"
+
+// A destroyed window ends the event loop (it may be the last thing the editor does); with no
+// loop running that leaves every later loop ending at once. A short run of the main loop clears it.
+inline void settleEventLoop() {
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    qApp->exec();
+}
+
+// Processes events until cond holds or the time is up.
+inline bool waitUntil(const std::function<bool()> &cond, int timeoutMs = 10000) {
+    QElapsedTimer t;
+    t.start();
+    while (!cond()) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+class WindowFixture {
+public:
+    explicit WindowFixture(std::shared_ptr<vu::AppFirmware> fw = std::make_shared<vu::AppFirmware>())
+        : firmware(std::move(fw)) {
+        vu::reset();
+        resetDeviceState();
+        unit = vu::attach(editorUnitIdentity(), firmware);
+        window = std::make_unique<MainWindow>();
+    }
+
+    ~WindowFixture() {
+        window.reset(); // stops the workers and closes the link
+        vu::reset();
+        settleEventLoop();
+    }
+
+    MainWindowProbe probe() const { return MainWindowProbe(window.get()); }
+
+    // Payloads of the frames the window wrote with this command, in order.
+    std::vector<vu::Bytes> sent(uint8_t cmd) const {
+        std::vector<vu::Bytes> out;
+        for (const auto &f : unit->received())
+            if (f.crcOk && f.command() == cmd)
+                out.push_back(f.payload());
+        return out;
+    }
+
+    // Waits until the window has written n frames of this command.
+    bool waitSent(uint8_t cmd, size_t n, int timeoutMs = 5000) const {
+        return waitUntil([&] { return sent(cmd).size() >= n; }, timeoutMs);
+    }
+
+    std::shared_ptr<vu::AppFirmware> firmware;
+    std::shared_ptr<vu::Unit> unit;
+    std::unique_ptr<MainWindow> window;
+};

@@ -1,7 +1,11 @@
 #pragma once
 // What the linked test fixtures share: the device core's power-on state and the editor's unit identity.
 
+#include "cglobaldatafunpro.h"
 #include "devicestate.h"
+#include "globaldata.h"
+#include "presetpacknum.h"
+#include "sqqueue.h"
 #include "mylibusb.h"
 #include "virtualunit.h"
 

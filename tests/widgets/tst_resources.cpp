@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QWidget>
 #include <QtTest>
+#include <algorithm>
 
 namespace {
 const QStringList sheetNames{"mainwindow.qss", "title.qss",       "presetList.qss",   "chain.qss",
@@ -35,6 +36,10 @@ QStringList urlsIn(const QString &text) {
 QStringList picturePathsIn(const QString &text) {
     static const QRegularExpression path(":/+resource/img/[^\"')\\s\\\\]+\\.(?:png|jpg)");
     QStringList found = urlsIn(text);
+    // A sheet template's url(%1) is filled from a path the code names elsewhere, which the scan finds.
+    found.erase(
+        std::remove_if(found.begin(), found.end(), [](const QString &u) { return u.startsWith('%'); }),
+        found.end());
     for (auto it = path.globalMatch(text); it.hasNext();)
         found << it.next().captured(0);
     found.removeDuplicates();

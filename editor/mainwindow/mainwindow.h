@@ -2,9 +2,11 @@
 
 #include <QFont>
 #include <QList>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QThread>
+#include <QVector>
 #include <QWidget>
 #include <atomic>
 
@@ -30,12 +32,23 @@ class QListWidgetItem;
 class QPushButton;
 class QSignalMapper;
 class QSplitter;
+class QListView;
+class QStandardItemModel;
+class QTimer;
+class CustomButton;
+class MyComboBox;
+class ParaWidgetBase;
 
 // Files of the computer preset list, by row.
 extern QString User_wav_name[100];
 extern QString User_wav_path[100];
 // The empty preset that Clear copies into a slot.
 extern KRPresetAppDataDef2 Preset_init;
+// The device preset list's copied slot: -1 nothing to paste, -2 a Clear's upload runs.
+extern int Copy_count;
+// The DELAY time steps put back when tempo sync goes off (first and second time parameter).
+extern int Restore_Time_data;
+extern int Restore_Time_data2;
 
 // The application font: the resource font, or "宋体" when it cannot be loaded; 10 points.
 QFont getDefultFont();
@@ -77,6 +90,10 @@ public slots:
 
     // Report dispatch (mainwindow_dispatch.cpp): the unit's reports, by command byte.
     void readData(int cmd);
+    // Each packet of a queued preset upload; after the eighth, the result message.
+    void slotImputPresetProgress();
+    // A queued preset upload that ended early.
+    void slotImputPresetFailed(int packetsSent);
 
     // Layout and navigation (mainwindow_layout.cpp).
     // Checks navigation button index (0 home, 1 CTRL, 2 EXP, 3 MENU) and no other.
@@ -89,6 +106,11 @@ public slots:
 
     // Effect chain view (mainwindow_chain.cpp).
     void refreshHomeValue();
+    // id is the module number.
+    void chainButtonClick(int id);
+    // The dragged button is the sender.
+    void chainButtonDrag();
+    void chainButtonRelease();
 
     // Module parameter page (mainwindow_modulepage.cpp).
     void flagOfDial(int t);
@@ -164,6 +186,72 @@ private:
     void expButtonClicked(bool checked);
     void volButtonClicked(bool checked);
     void ctrlDlgHidden();
+
+    // Report dispatch (mainwindow_dispatch.cpp).
+    void dealReceiveData(int cmd);
+    void setCurrentUI();
+    void setPresetNo(const int &n);
+    void setModuleValue(const int &m);
+    void setCurrentModuleNo(const int &m);
+    void setPresetName(int row, const QString &name);
+    void setTypeName();
+    // Re-requests every preset that arrived incomplete; true when a request went out.
+    bool judgePackageIndex();
+    // The eighth packet of the current preset: the end of a preset download.
+    void presetDownloadEnded();
+    void countPresetListPacket();
+    // Makes row n the device list's only selected row.
+    void selectDevicePresetRow(int n);
+    // Every parameter row of the open page from the image, last row first or first row first.
+    void refreshParaRows(int m, int t, bool lastFirst);
+    MyComboBox *moduleTypeList() const;
+    ParaWidgetBase *paraRowWidget(int row) const;
+    // The stored-preset packets of the start-up read (2048 when complete): counted apart from the
+    // progress overlay, which a preset upload also drives.
+    int m_presetListPackets = 0;
+    // Packets of the running queued preset upload.
+    int m_uploadPackets = 0;
+
+    // Effect chain view (mainwindow_chain.cpp).
+    QWidget *chainInit();
+    void updateChainSequence();
+    void updateChainSequence(QVector<CustomButton *> &order);
+    void updateChainStatus();
+    void refreshChain(int m);
+    void sendChainData();
+    void startChainAnimation(QObject *button, const QPoint &from, const QPoint &to);
+    QPoint getChainButtonPos();
+    void chainDrawLine(QWidget *row);
+    // The chain row's events seen by the window's event filter; true when consumed.
+    bool chainRowEvent(QEvent *event);
+    void recordChainSlotPositions();
+    bool chainOutputsDiffer() const;
+    // The selected module of the image (GlobalData.CurModule), written under the image lock.
+    static void setCurModule(int m);
+    // Writes the chain order list into the edit buffer's chain bytes.
+    void storeChainOrder();
+    static QStringList getChainOnPixmap();
+    static QStringList getChainOffPixmap();
+    static QStringList getChainOnPixmapUn();
+    static QStringList getChainOffPixmapUn();
+    QVector<CustomButton *> m_chainButtons; // by module, never reordered
+    QVector<CustomButton *> m_chainOrder;   // by slot, slot 0 first
+    QVector<QPoint> m_chainSlotPositions;   // top-left of each slot in the row
+    QSignalMapper *m_chainMapper = nullptr;
+    QWidget *m_chainRow = nullptr;
+
+    // Module parameter page (mainwindow_modulepage.cpp).
+    QWidget *paraSetInit();
+    void moduleTypeNameListInit(const int &m);
+    void setModuleTypeValue(const int &m, const int &t);
+    void presetParaListInit(const int &m, const int &t);
+    int getModuleCmd(const int &m);
+    MyComboBox *m_typeList = nullptr;
+    QListView *m_paraView = nullptr;
+    QStandardItemModel *m_paraModel = nullptr;
+
+    // Device preset list (mainwindow_devicelist.cpp).
+    void presetNameListInit();
 
     FramelessHelper *m_framelessHelper = nullptr;
     QWidget *m_centralWidget = nullptr;

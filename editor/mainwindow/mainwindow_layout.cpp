@@ -302,6 +302,8 @@ QWidget *MainWindow::paramWidgetGroupInit() {
     layout->setSpacing(0);
     layout->addWidget(paraTitleInit());
     layout->addSpacing(2);
+    layout->addWidget(chainInit());
+    layout->addWidget(paraSetInit());
     return m_paramGroup;
 }
 
@@ -527,6 +529,8 @@ void MainWindow::mousePressEvent(QMouseEvent *event) {
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
+    if (m_chainRow && watched == m_chainRow && chainRowEvent(event))
+        return true;
     if (event->type() == QEvent::Paint) {
         if (m_menu && watched == m_menu) {
             menuDrawLine(m_menu);

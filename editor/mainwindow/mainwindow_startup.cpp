@@ -95,7 +95,11 @@ bool MainWindow::USBInit() {
             Qt::QueuedConnection);
 
     m_send = new usbSendThread(m_receive, this);
-    // Call point: m_send's sendImputPresetProgress() connected to slotImputPresetProgress().
+    // Queued: the send thread emits them between its packets.
+    connect(m_send, &usbSendThread::sendImputPresetProgress, this, &MainWindow::slotImputPresetProgress,
+            Qt::QueuedConnection);
+    connect(m_send, &usbSendThread::presetUploadFailed, this, &MainWindow::slotImputPresetFailed,
+            Qt::QueuedConnection);
 
     emit StartReadThread();
 

@@ -6,3 +6,5 @@ CCtrlDlg::CCtrlDlg(QWidget *parent) : QDialog(parent) {
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
 }
+
+void CCtrlDlg::refreshCtrltapValue() {}

@@ -8,6 +8,9 @@ class CCtrlDlg : public QDialog {
 public:
     explicit CCtrlDlg(QWidget *parent = nullptr);
 
+    // Shows the image's CTRL groups and tempo.
+    void refreshCtrltapValue();
+
 signals:
     // The page's close button was pressed; the page hides itself right after.
     void sig_ctrlDlgHide();

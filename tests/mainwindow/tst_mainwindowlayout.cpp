@@ -25,6 +25,11 @@ QWidget *nthNamed(QWidget *root, const QString &name, int n) {
     return n < found.size() ? found[n] : nullptr;
 }
 
+void setImageModule(int m) {
+    QMutexLocker lock(&g_globalDataLock);
+    GlobalData.CurModule = uchar(m);
+}
+
 QString textOf(QWidget *w) {
     if (auto *l = qobject_cast<QLabel *>(w))
         return l->text();
@@ -72,10 +77,11 @@ private:
 
 private slots:
     void initTestCase() {
-        // No page echo: the unit's first CTRL page report would request the home page once more.
-        auto fw = std::make_shared<vu::AppFirmware>();
-        fw->setPageEcho(false);
-        m_fx = std::make_unique<WindowFixture>(fw);
+        // A unit that takes the frames and answers none: the window stays as built, and no page
+        // report of the unit moves it.
+        vu::Faults silent;
+        silent.noReply = true;
+        m_fx = std::make_unique<WindowFixture>(std::make_shared<vu::AppFirmware>(), silent);
         window()->show();
         QVERIFY(QTest::qWaitForWindowExposed(window()));
     }
@@ -259,14 +265,17 @@ private slots:
         QVERIFY(centred());
 
         m_fx->unit->clearLog();
-        probe().openModule() = 2;
+        // The home page shows the image's selected module again, and asks the unit for it.
+        setImageModule(2);
         emit dlg->sig_ctrlDlgHide();
         dlg->hide();
         QCOMPARE(checkedNaviButton(), 0);
         QVERIFY(probe().ctrlShade()->isHidden());
         QVERIFY(m_fx->waitSent(CmdDisplayPage, 1));
         QCOMPARE(m_fx->sent(CmdDisplayPage)[0], (vu::Bytes{0, 3, 0}));
-        probe().openModule() = 0;
+        QCOMPARE(probe().openModule(), 2);
+        setImageModule(0);
+        window()->refreshHomeValue();
     }
 
     void pedal1Buttons_data() {

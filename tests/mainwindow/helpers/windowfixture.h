@@ -10,9 +10,11 @@
 #include <memory>
 
 #include "appfirmware.h"
+#include "cglobaldatafunpro.h"
 #include "freshdevicestate.h"
 #include "mainwindow.h"
 #include "mainwindowprobe.h"
+#include "presetpacknum.h"
 #include "virtualunit.h"
 
 // A destroyed window ends the event loop (it may be the last thing the editor does); with no
@@ -36,11 +38,14 @@ inline bool waitUntil(const std::function<bool()> &cond, int timeoutMs = 10000) 
 
 class WindowFixture {
 public:
-    explicit WindowFixture(std::shared_ptr<vu::AppFirmware> fw = std::make_shared<vu::AppFirmware>())
+    // The faults are in place before the window sends its first request.
+    explicit WindowFixture(std::shared_ptr<vu::AppFirmware> fw = std::make_shared<vu::AppFirmware>(),
+                           const vu::Faults &faults = vu::Faults())
         : firmware(std::move(fw)) {
         vu::reset();
         resetDeviceState();
         unit = vu::attach(editorUnitIdentity(), firmware);
+        unit->setFaults(faults);
         window = std::make_unique<MainWindow>();
     }
 

@@ -50,30 +50,8 @@ private:
     MainWindow *window() const { return m_fx->window.get(); }
     MainWindowProbe probe() const { return m_fx->probe(); }
 
-    // The page shown, from the widgets the page switch shows and hides.
-    int shownPage() const {
-        const MainWindowProbe p = probe();
-        const bool body = p.presetColumn()->isVisible() && p.paramGroup()->isVisible();
-        if (body && p.ctrlDlg()->isVisible() && p.ctrlShade()->isVisible())
-            return 1;
-        if (body && !p.ctrlDlg()->isVisible() && !p.ctrlShade()->isVisible() && !p.exp()->isVisible() &&
-            !p.menu()->isVisible())
-            return 0;
-        if (!body && p.exp()->isVisible() && !p.menu()->isVisible())
-            return 2;
-        if (!body && p.menu()->isVisible() && !p.exp()->isVisible())
-            return 3;
-        return -1;
-    }
-
-    int checkedNaviButton() const {
-        int checked = -1;
-        const auto buttons = probe().naviButtons();
-        for (int i = 0; i < buttons.size(); ++i)
-            if (buttons[i]->isChecked())
-                checked = checked == -1 ? i : -2; // more than one
-        return checked;
-    }
+    int shownPage() const { return probe().shownPage(); }
+    int checkedNaviButton() const { return probe().checkedNaviButton(); }
 
 private slots:
     void initTestCase() {

@@ -2,9 +2,13 @@
 // The window tests' one way into the window's internals.
 
 #include <QList>
+#include <QPushButton>
 #include <QThread>
 
+#include "cctrldlg.h"
+#include "exp.h"
 #include "mainwindow.h"
+#include "menu.h"
 
 class MainWindowProbe {
 public:
@@ -30,6 +34,44 @@ public:
     QLabel *exp2StatusLabel() const { return w->m_exp2StatusLabel; }
     int &openModule() const { return w->m_openModule; }
     void buttonClick(int id) const { w->buttonClick(id); }
+    // The page shown (0 home, 1 CTRL, 2 EXP, 3 MENU) from what the page switch shows and hides; -1
+    // for a mix of them.
+    int shownPage() const {
+        const bool body = presetColumn()->isVisible() && paramGroup()->isVisible();
+        if (body && ctrlDlg()->isVisible() && ctrlShade()->isVisible())
+            return 1;
+        if (body && !ctrlDlg()->isVisible() && !ctrlShade()->isVisible() && !exp()->isVisible() &&
+            !menu()->isVisible())
+            return 0;
+        if (!body && exp()->isVisible() && !menu()->isVisible())
+            return 2;
+        if (!body && menu()->isVisible() && !exp()->isVisible())
+            return 3;
+        return -1;
+    }
+    // The one checked navigation button; -1 none, -2 more than one.
+    int checkedNaviButton() const {
+        int checked = -1;
+        const auto buttons = naviButtons();
+        for (int i = 0; i < buttons.size(); ++i)
+            if (buttons[i]->isChecked())
+                checked = checked == -1 ? i : -2;
+        return checked;
+    }
+
+    // Report dispatch.
+    MyListWidget *deviceList() const { return w->m_deviceList; }
+    QLineEdit *presetName() const { return w->m_presetName; }
+    // The open module page's type list and the control of a parameter row (null without one).
+    MyComboBox *typeList() const { return w->moduleTypeList(); }
+    ParaWidgetBase *paraRow(int row) const { return w->paraRowWidget(row); }
+    void setCurrentModuleNo(int m) const { w->setCurrentModuleNo(m); }
+
+    // Effect chain view.
+    QVector<CustomButton *> chainButtons() const { return w->m_chainButtons; }
+    QVector<CustomButton *> chainOrder() const { return w->m_chainOrder; }
+    QWidget *chainRow() const { return w->m_chainRow; }
+    void updateChainStatus() const { w->updateChainStatus(); }
 
 private:
     MainWindow *w;

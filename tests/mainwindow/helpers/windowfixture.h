@@ -15,6 +15,7 @@
 #include "mainwindow.h"
 #include "mainwindowprobe.h"
 #include "presetpacknum.h"
+#include "usbreceivethread.h"
 #include "virtualunit.h"
 
 // A destroyed window ends the event loop (it may be the last thing the editor does); with no
@@ -64,6 +65,21 @@ public:
             if (f.crcOk && f.command() == cmd)
                 out.push_back(f.payload());
         return out;
+    }
+
+    // Runs send, which makes the unit report, and returns once the window has handled the report.
+    bool deliver(const std::function<void()> &send) const {
+        QSignalSpy reports(probe().receive(), &usbReceiveThread::SendDataToUi);
+        send();
+        if (!waitUntil([&] { return !reports.isEmpty(); }, 5000))
+            return false;
+        // The window's queued call was posted before the spy saw the signal.
+        QCoreApplication::processEvents();
+        return true;
+    }
+
+    bool deliverFrame(uint8_t cmd, const vu::Bytes &payload) const {
+        return deliver([&] { unit->sendFrame(cmd, payload); });
     }
 
     // Waits until the window has written n frames of this command.

@@ -1,6 +1,7 @@
 // The window follows the unit: reports sent by the virtual unit, each handled by the window as the
 // receive worker signals it. The unit starts with a varied content and one preset whose packets all
 // went missing in the start-up read.
+#include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
 #include <cstring>
@@ -9,6 +10,8 @@
 #include "devicecmd.h"
 #include "exp.h"
 #include "loadingwidget.h"
+#include "modalbox.h"
+#include "sqqueue.h"
 #include "mycombobox.h"
 #include "mylistwidget.h"
 #include "parawidgetbase.h"
@@ -234,6 +237,71 @@ private slots:
         // The CAB page's list shows them when it is filled next.
         probe().setCurrentModuleNo(MODULE_CAB);
         QCOMPARE(probe().typeList()->itemText(31), QString("32: ROOM"));
+    }
+
+    // A queued preset upload (a Clear's, a Paste's) ends with its message over the hidden overlay once
+    // the eighth packet is out, or at once when a write failed; the next upload counts afresh.
+    void uploadResult_data() {
+        QTest::addColumn<int>("copyCount");
+        QTest::addColumn<int>("failingPacket"); // -1: none
+        QTest::addColumn<QString>("text");
+        QTest::newRow("clear") << -2 << -1 << "The Preset reset succeeded";
+        QTest::newRow("paste") << -1 << -1 << "The preset import was successful";
+        QTest::newRow("paste, fourth packet refused") << -1 << 3 << "The preset import failed";
+        QTest::newRow("clear, first packet refused") << -2 << 0 << "The Preset reset failed";
+    }
+
+    void uploadResult() {
+        QFETCH(int, copyCount);
+        QFETCH(int, failingPacket);
+        QFETCH(QString, text);
+        const MainWindowProbe p = probe();
+        struct Seen {
+            QString title, text;
+            size_t packets = 0;
+            bool overlayHidden = false;
+        };
+        const auto upload = [&](int count, int failAt) {
+            Seen seen;
+            Copy_count = count;
+            {
+                QMutexLocker lock(&g_globalDataLock);
+                GlobalData.CurPresetNum2 = 9;
+            }
+            LoadingWidget *overlay = p.loadingWidget();
+            overlay->setTitle("Importing...");
+            overlay->setProgressRange(0, 8);
+            overlay->setProgressValue(0);
+            overlay->show();
+            m_fx->unit->clearLog();
+            vu::Faults faults;
+            faults.writeErrorAfter = failAt < 0 ? -1 : failAt * 9; // a packet travels as nine reports
+            m_fx->unit->setFaults(faults);
+            whenShown([&](QWidget *box) {
+                seen.title = box->findChild<QLabel *>("messageBoxTitleLabel")->text();
+                seen.text = box->findChild<QLabel *>("messageBoxInfoLabel")->text();
+                seen.packets = m_fx->sent(CmdPresetUpload).size();
+                seen.overlayHidden = overlay->isHidden();
+                m_fx->unit->setFaults(vu::Faults());
+                clickButton(box, "Ok");
+            });
+            Queue::EnQueue(&cmdQueue, CmdPresetUpload);
+            waitUntil([&] { return !seen.text.isEmpty(); }, 10000);
+            return seen;
+        };
+
+        const Seen first = upload(copyCount, failingPacket);
+        QCOMPARE(first.title, QString("Prompt"));
+        QCOMPARE(first.text, text);
+        QCOMPARE(first.packets, size_t(failingPacket < 0 ? 8 : failingPacket));
+        QVERIFY(first.overlayHidden);
+        QCOMPARE(Copy_count, -1);
+        if (failingPacket < 0)
+            return;
+        // The packets counted before the failure do not count towards the next upload.
+        const Seen next = upload(-1, -1);
+        QCOMPARE(next.text, QString("The preset import was successful"));
+        QCOMPARE(next.packets, size_t(8));
     }
 
     // A preset chosen on the unit: its row alone selected, its name, its chain and states.

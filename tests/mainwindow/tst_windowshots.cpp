@@ -1,9 +1,14 @@
 // The window as a user sees it, on a private X server with a compositing manager: after the
-// start-up read from a seeded virtual unit, and during the "Loading..." overlay. The pictures
-// stay under the build folder's screenshots/.
+// start-up read from a seeded virtual unit (the home page with its varied chain), during the
+// "Loading..." overlay, and after a drag along the chain made with the X server's own pointer.
+// The pictures stay under the build folder's screenshots/.
 #include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QtTest>
 
+#include "custombutton.h"
+#include "devicecmd.h"
 #include "loading.h"
 #include "loadingwidget.h"
 #include "tst_editor/xdisplay.h"
@@ -49,6 +54,52 @@ private slots:
         QVERIFY(waitUntil(startupReadDone, 30000));
         QTest::qWait(300); // let the compositor draw the last frame
         QVERIFY(m_x->screenshot(shotPath("window-after-startup")));
+    }
+
+    // The pointer presses on the first slot's button and moves right in small steps to the fourth
+    // slot: the unit receives the chain at each slot passed and holds the last one.
+    void chainDraggedWithThePointer() {
+        if (QStandardPaths::findExecutable("xdotool").isEmpty())
+            QSKIP("xdotool is not installed");
+        const MainWindowProbe p = m_fx->probe();
+        {
+            // Outputs alike, so CAB takes part in the reorder like every module.
+            QMutexLocker lock(&g_globalDataLock);
+            GlobalData.SystemBlock.Para[SYS_RIGHT_OUT] = GlobalData.SystemBlock.Para[SYS_LEFT_OUT];
+        }
+        QVector<CustomButton *> expected = p.chainOrder();
+        expected.move(0, 3);
+        const QPoint start = p.chainOrder()[0]->mapToGlobal(QPoint(30, 50));
+        QStringList steps{"mousemove", QString::number(start.x()), QString::number(start.y()), "mousedown",
+                          "1"};
+        // 230 pixels: the button's centre ends over the fourth slot, 80 pixels a slot.
+        for (int dx = 10; dx <= 230; dx += 10)
+            steps << "mousemove" << QString::number(start.x() + dx) << QString::number(start.y()) << "sleep"
+                  << "0.03";
+        steps << "mouseup"
+              << "1";
+        m_fx->unit->clearLog();
+        QProcess pointer;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", m_x->name());
+        pointer.setProcessEnvironment(env);
+        pointer.start("xdotool", steps);
+        // The window handles the pointer's events while xdotool runs.
+        QVERIFY(waitUntil([&] { return pointer.state() == QProcess::NotRunning; }, 20000));
+        QCOMPARE(pointer.exitCode(), 0);
+        QVERIFY(waitUntil([&] { return p.chainOrder() == expected; }, 3000));
+
+        QVector<int> expectedBytes;
+        for (CustomButton *b : expected)
+            expectedBytes << p.chainButtons().indexOf(b) + 1;
+        const auto sent = m_fx->sent(CmdChainOrder);
+        QCOMPARE(sent.size(), size_t(3));
+        QCOMPARE(QVector<int>(sent.back().begin(), sent.back().begin() + 11), expectedBytes);
+        const auto unitChain = m_fx->firmware->parseImage(m_fx->firmware->editImage()).chain;
+        QCOMPARE(QVector<int>(unitChain.begin(), unitChain.end()), expectedBytes);
+        QVERIFY(!expected[3]->isDown());
+        QTest::qWait(700); // the neighbours' slides and the re-layout end
+        QVERIFY(m_x->screenshot(shotPath("window-chain-dragged")));
     }
 
     void duringTheLoadingOverlay() {

@@ -200,6 +200,8 @@ private:
     // The eighth packet of the current preset: the end of a preset download.
     void presetDownloadEnded();
     void countPresetListPacket();
+    // Hides the progress overlay and shows the upload's result (a Clear's when Copy_count is -2).
+    void endPresetUpload(bool succeeded);
     // Makes row n the device list's only selected row.
     void selectDevicePresetRow(int n);
     // Every parameter row of the open page from the image, last row first or first row first.

@@ -314,31 +314,28 @@ void MainWindow::setPresetName(int row, const QString &name) {
 void MainWindow::slotImputPresetProgress() {
     ++m_uploadPackets;
     m_loadingWidget->setProgressValue(m_uploadPackets);
-    if (m_uploadPackets < DeviceCmdSize::PresetPacketCount)
-        return;
-    m_uploadPackets = 0;
-    m_loadingWidget->hide();
-    shadow_use(1);
-    QString text = tr("The preset import was successful");
-    if (Copy_count == -2) {
-        Copy_count = -1;
-        text = tr("The Preset reset succeeded");
-    }
-    MyMessageBox::showMessageBox(tr("Prompt"), text, this, MyMessageBox::Ok);
-    shadow_use(0);
+    if (m_uploadPackets >= DeviceCmdSize::PresetPacketCount)
+        endPresetUpload(true);
 }
 
 void MainWindow::slotImputPresetFailed(int packetsSent) {
     qWarning() << "preset upload ended after" << packetsSent << "packets";
+    endPresetUpload(false);
+}
+
+void MainWindow::endPresetUpload(bool succeeded) {
     // The next upload counts its eight packets afresh.
     m_uploadPackets = 0;
     m_loadingWidget->hide();
     shadow_use(1);
-    QString text = tr("The preset import failed");
-    if (Copy_count == -2) {
+    const bool cleared = Copy_count == -2;
+    if (cleared)
         Copy_count = -1;
-        text = tr("The Preset reset failed");
-    }
+    QString text;
+    if (succeeded)
+        text = cleared ? tr("The Preset reset succeeded") : tr("The preset import was successful");
+    else
+        text = cleared ? tr("The Preset reset failed") : tr("The preset import failed");
     MyMessageBox::showMessageBox(tr("Prompt"), text, this, MyMessageBox::Ok);
     shadow_use(0);
 }

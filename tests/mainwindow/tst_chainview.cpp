@@ -12,30 +12,8 @@ using Chain = QVector<int>;
 
 namespace {
 
-Chain viewChain(const MainWindowProbe &p) {
-    Chain chain;
-    for (CustomButton *b : p.chainOrder())
-        chain << p.chainButtons().indexOf(b) + 1;
-    return chain;
-}
-
-Chain imageChain() {
-    QMutexLocker lock(&g_globalDataLock);
-    return Chain(GlobalData.CurPreset.ChainOrder, GlobalData.CurPreset.ChainOrder + 11);
-}
-
 Chain frameChain(const vu::Bytes &payload) {
     return Chain(payload.begin(), payload.begin() + 11);
-}
-
-int imageModule() {
-    QMutexLocker lock(&g_globalDataLock);
-    return GlobalData.CurModule;
-}
-
-void setImageModule(int m) {
-    QMutexLocker lock(&g_globalDataLock);
-    GlobalData.CurModule = uchar(m);
 }
 
 } // namespace
@@ -146,7 +124,7 @@ private slots:
         QFETCH(int, state);
         setUp(selected, {{0, state}});
         const MainWindowProbe p = probe();
-        QCOMPARE(viewChain(p), (Chain{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+        QCOMPARE(p.chainBytes(), (Chain{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
         CustomButton *dragged = p.chainButtons()[0];
         const QPoint slot3 = p.chainButtons()[3]->pos();
         const QPoint press(30, 50);
@@ -156,8 +134,8 @@ private slots:
             dragTo(dragged, press + QPoint(20, 0));
         releaseAt(dragged, press);
 
-        QCOMPARE(viewChain(p), (Chain{2, 3, 4, 1, 5, 6, 7, 8, 9, 10, 11}));
-        QCOMPARE(imageChain(), viewChain(p));
+        QCOMPARE(p.chainBytes(), (Chain{2, 3, 4, 1, 5, 6, 7, 8, 9, 10, 11}));
+        QCOMPARE(imageChain(), p.chainBytes());
         const auto sent = m_fx->sent(CmdChainOrder);
         QCOMPARE(sent.size(), size_t(3));
         QCOMPARE(frameChain(sent[0]), (Chain{2, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
@@ -170,7 +148,7 @@ private slots:
         // The unit holds the order last sent; the row lays the dragged button into its new slot.
         QVERIFY(waitUntil([&] { return dragged->isVisible() && dragged->pos() == slot3; }, 2000));
         const auto unitChain = m_fx->firmware->parseImage(m_fx->firmware->editImage()).chain;
-        QCOMPARE(Chain(unitChain.begin(), unitChain.end()), viewChain(p));
+        QCOMPARE(Chain(unitChain.begin(), unitChain.end()), p.chainBytes());
     }
 
     // The row shows only eleven distinct modules; a zero byte stands for its own slot.
@@ -197,7 +175,7 @@ private slots:
 
         reportChain(reported);
 
-        QCOMPARE(viewChain(p), shown);
+        QCOMPARE(p.chainBytes(), shown);
         QCOMPARE(imageChain(), shown);
         QVERIFY(waitUntil([&] {
             QSet<QWidget *> laid;

@@ -11,11 +11,11 @@
 #include "exp.h"
 #include "loadingwidget.h"
 #include "modalbox.h"
-#include "sqqueue.h"
 #include "mycombobox.h"
 #include "mylistwidget.h"
 #include "parawidgetbase.h"
 #include "singleton.h"
+#include "sqqueue.h"
 #include "windowfixture.h"
 #include "xmlanalysis.h"
 
@@ -40,18 +40,6 @@ vu::Bytes modulePayload(int m, int state, int type, int value0) {
         push16(p, i == 0 && value0 >= 0 ? value0
                                         : m_cGlobalDataFunPro.GetData(module, ushort(imageType), uchar(i)));
     return p;
-}
-
-QVector<int> viewChain(const MainWindowProbe &p) {
-    QVector<int> chain;
-    for (CustomButton *b : p.chainOrder())
-        chain << p.chainButtons().indexOf(b) + 1;
-    return chain;
-}
-
-QVector<int> imageChain() {
-    QMutexLocker lock(&g_globalDataLock);
-    return QVector<int>(GlobalData.CurPreset.ChainOrder, GlobalData.CurPreset.ChainOrder + 11);
 }
 
 } // namespace
@@ -312,16 +300,11 @@ private slots:
         QCOMPARE(p.deviceList()->currentRow(), n);
         QCOMPARE(p.deviceList()->selectedItems().size(), 1);
         QCOMPARE(p.presetName()->text(), m_cGlobalDataFunPro.GetSpecifyPresetName(ushort(n)).trimmed());
-        QCOMPARE(viewChain(p), imageChain());
+        QCOMPARE(p.chainBytes(), imageChain());
         for (int m = 0; m < 11; ++m)
             QCOMPARE(p.chainButtons()[m]->getSwitchStatus(),
                      m_cGlobalDataFunPro.GetModuleState(static_cast<ModuleNumDef>(m)) != 0);
-        int selected = -1;
-        {
-            QMutexLocker lock(&g_globalDataLock);
-            selected = GlobalData.CurModule;
-        }
-        QCOMPARE(p.chainButtons()[selected]->getSelect(), true);
+        QCOMPARE(p.chainButtons()[imageModule()]->getSelect(), true);
     }
 };
 

@@ -25,11 +25,6 @@ QWidget *nthNamed(QWidget *root, const QString &name, int n) {
     return n < found.size() ? found[n] : nullptr;
 }
 
-void setImageModule(int m) {
-    QMutexLocker lock(&g_globalDataLock);
-    GlobalData.CurModule = uchar(m);
-}
-
 QString textOf(QWidget *w) {
     if (auto *l = qobject_cast<QLabel *>(w))
         return l->text();

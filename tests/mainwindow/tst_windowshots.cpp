@@ -11,6 +11,8 @@
 #include "devicecmd.h"
 #include "loading.h"
 #include "loadingwidget.h"
+#include "mylistwidget.h"
+#include "parawidgetbase.h"
 #include "tst_editor/xdisplay.h"
 #include "windowfixture.h"
 
@@ -54,6 +56,33 @@ private slots:
         QVERIFY(waitUntil(startupReadDone, 30000));
         QTest::qWait(300); // let the compositor draw the last frame
         QVERIFY(m_x->screenshot(shotPath("window-after-startup")));
+    }
+
+    // What is done on the unit shows at once: a preset chosen, a knob turned, a page opened.
+    void changesMadeOnTheUnit() {
+        const MainWindowProbe p = m_fx->probe();
+        vu::AppFirmware &fw = *m_fx->firmware;
+        vu::Unit &unit = *m_fx->unit;
+        const int n = (fw.currentPreset() + 1) % 256;
+        QVERIFY(m_fx->deliver([&] { fw.switchPreset(unit, n); }));
+        QCOMPARE(p.deviceList()->currentRow(), n);
+        QCOMPARE(p.chainBytes(), imageChain());
+        const int open = p.openModule();
+        ParaWidgetBase *knob = p.paraRow(0);
+        QVERIFY(knob);
+        const int v = knob->value() == knob->getMinValue() ? knob->getMaxValue() : knob->getMinValue();
+        QVERIFY(m_fx->deliver([&] { fw.turnKnob(unit, open, 0, v); }));
+        QCOMPARE(p.paraRow(0), knob);
+        QCOMPARE(knob->value(), v);
+        QTest::qWait(300);
+        QVERIFY(m_x->screenshot(shotPath("window-unit-changes")));
+
+        QVERIFY(m_fx->deliver([&] { fw.changePage(unit, 2, 1); }));
+        QCOMPARE(p.shownPage(), 3);
+        QCOMPARE(p.checkedNaviButton(), 3);
+        QVERIFY(m_fx->deliver([&] { fw.changePage(unit, 0, open + 1); }));
+        QCOMPARE(p.shownPage(), 0);
+        QCOMPARE(p.openModule(), open);
     }
 
     // The pointer presses on the first slot's button and moves right in small steps to the fourth

@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include "cctrldlg.h"
+#include "custombutton.h"
 #include "exp.h"
 #include "mainwindow.h"
 #include "menu.h"
@@ -71,6 +72,13 @@ public:
     QVector<CustomButton *> chainButtons() const { return w->m_chainButtons; }
     QVector<CustomButton *> chainOrder() const { return w->m_chainOrder; }
     QWidget *chainRow() const { return w->m_chainRow; }
+    // The row's order as chain bytes (module + 1), slot 0 first.
+    QVector<int> chainBytes() const {
+        QVector<int> chain;
+        for (CustomButton *b : w->m_chainOrder)
+            chain << w->m_chainButtons.indexOf(b) + 1;
+        return chain;
+    }
     void updateChainStatus() const { w->updateChainStatus(); }
 
 private:

@@ -37,6 +37,22 @@ inline bool waitUntil(const std::function<bool()> &cond, int timeoutMs = 10000) 
     return true;
 }
 
+// The selected module and the chain bytes of the image.
+inline int imageModule() {
+    QMutexLocker lock(&g_globalDataLock);
+    return GlobalData.CurModule;
+}
+
+inline void setImageModule(int m) {
+    QMutexLocker lock(&g_globalDataLock);
+    GlobalData.CurModule = uchar(m);
+}
+
+inline QVector<int> imageChain() {
+    QMutexLocker lock(&g_globalDataLock);
+    return QVector<int>(GlobalData.CurPreset.ChainOrder, GlobalData.CurPreset.ChainOrder + 11);
+}
+
 class WindowFixture {
 public:
     // The faults are in place before the window sends its first request.

@@ -85,13 +85,14 @@ public:
 
     // Runs send, which makes the unit report, and returns once the window has handled the report.
     bool deliver(const std::function<void()> &send) const {
-        QSignalSpy reports(probe().receive(), &usbReceiveThread::SendDataToUi);
+        // Queued behind the window's own call to the same thread, so it runs after the window's.
+        int handled = 0;
+        QObject context;
+        QObject::connect(
+            probe().receive(), &usbReceiveThread::SendDataToUi, &context, [&handled] { ++handled; },
+            Qt::QueuedConnection);
         send();
-        if (!waitUntil([&] { return !reports.isEmpty(); }, 5000))
-            return false;
-        // The window's queued call was posted before the spy saw the signal.
-        QCoreApplication::processEvents();
-        return true;
+        return waitUntil([&] { return handled > 0; }, 5000);
     }
 
     bool deliverFrame(uint8_t cmd, const vu::Bytes &payload) const {

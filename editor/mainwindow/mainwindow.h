@@ -34,7 +34,6 @@ class QSignalMapper;
 class QSplitter;
 class QListView;
 class QStandardItemModel;
-class QTimer;
 class CustomButton;
 class MyComboBox;
 class ParaWidgetBase;

@@ -17,6 +17,7 @@ public:
 
     // Start-up and shutdown.
     usbReceiveThread *receive() const { return w->m_receive; }
+    usbSendThread *send() const { return w->m_send; }
     QThread &receiveWorker() const { return w->m_receiveWorker; }
     BackupFile *backup() const { return w->m_backup; }
     QThread &backupWorker() const { return w->m_backupWorker; }

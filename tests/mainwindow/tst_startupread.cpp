@@ -23,9 +23,12 @@ private slots:
         // Three packets of an upload arrive while the read runs.
         for (int i = 0; i < 3; ++i)
             emit p.send()->sendImputPresetProgress();
-        for (int n = 0; n < 2046; ++n)
-            packet(n);
-        QVERIFY(fx.deliver([&] { packet(2046); }));
+        QVERIFY(fx.deliver(
+            [&] {
+                for (int n = 0; n < 2047; ++n)
+                    packet(n);
+            },
+            2047));
         QCOMPARE(p.deviceList()->count(), 0);
         QVERIFY(!QApplication::activeModalWidget());
 

@@ -83,8 +83,9 @@ public:
         return out;
     }
 
-    // Runs send, which makes the unit report, and returns once the window has handled the report.
-    bool deliver(const std::function<void()> &send) const {
+    // Runs send, which makes the unit send `reports` reports, and returns once the window has handled
+    // them. No other report may be on its way meanwhile.
+    bool deliver(const std::function<void()> &send, int reports = 1) const {
         // Queued behind the window's own call to the same thread, so it runs after the window's.
         int handled = 0;
         QObject context;
@@ -92,7 +93,7 @@ public:
             probe().receive(), &usbReceiveThread::SendDataToUi, &context, [&handled] { ++handled; },
             Qt::QueuedConnection);
         send();
-        return waitUntil([&] { return handled > 0; }, 5000);
+        return waitUntil([&] { return handled >= reports; }, 10000);
     }
 
     bool deliverFrame(uint8_t cmd, const vu::Bytes &payload) const {

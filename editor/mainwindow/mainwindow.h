@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QList>
+#include <QPair>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -9,6 +10,8 @@
 #include <QVector>
 #include <QWidget>
 #include <atomic>
+#include <cstdint>
+#include <functional>
 
 #include "globaldata.h"
 #include "mylibusb.h"
@@ -43,9 +46,13 @@ extern QString User_wav_name[100];
 extern QString User_wav_path[100];
 // The empty preset that Clear copies into a slot.
 extern KRPresetAppDataDef2 Preset_init;
-// The device preset list's copied slot: -1 nothing to paste, -2 a Clear's upload runs.
+// Device preset list (mainwindow_devicelist.cpp): the slot Copy took (0..255), -1 for nothing to
+// paste, -2 while a Clear's upload runs.
 extern int Copy_count;
-// The DELAY time steps put back when tempo sync goes off (first and second time parameter).
+// Computer preset list (mainwindow_computerlist.cpp): the number of files found.
+extern int List_computer_sum;
+// Module parameter page (mainwindow_modulepage.cpp): the DELAY time steps put back when tempo sync
+// goes off (first and second time parameter).
 extern int Restore_Time_data;
 extern int Restore_Time_data2;
 
@@ -72,6 +79,28 @@ public:
     // Report dispatch (mainwindow_dispatch.cpp).
     // 0 home, 1 CTRL, 2 EXP, 3 MENU.
     void showPopup(int index);
+    // The chain view and the name field of preset n.
+    void setPresetNo(const int &n);
+    // The name field shows name when row is the device list's current row.
+    void setPresetName(int row, const QString &name);
+
+    // Device preset list (mainwindow_devicelist.cpp).
+    // Fills the device list with the 256 labels of the image and shows the current preset.
+    void presetNameListInit();
+    // True when it switched without asking or had nothing to do, false when it asked.
+    bool List_switch();
+
+    // Computer preset list (mainwindow_computerlist.cpp).
+    // The local preset folder: the program folder's "file".
+    static QString localPresetFolder();
+    // Lists the folder's ".tn" files into User_wav_name and User_wav_path.
+    static void Updata_path_user();
+
+    // Single-preset files (mainwindow_presetfiles.cpp).
+    // One file per slot of rows in the local preset folder, from the stored records.
+    void Export_preset(QList<int> rows);
+    // Reads the file of computer row rows[0] into slot and uploads the slot.
+    void Imoprt_preset(QList<int> rows, int slot);
 
 signals:
     void StartReadThread();
@@ -89,7 +118,7 @@ public slots:
 
     // Report dispatch (mainwindow_dispatch.cpp): the unit's reports, by command byte.
     void readData(int cmd);
-    // Each packet of a queued preset upload; after the eighth, the result message.
+    // Once per packet of a queued preset upload: the progress, then the result message.
     void slotImputPresetProgress();
     // A queued preset upload that ended early.
     void slotImputPresetFailed(int packetsSent);
@@ -113,15 +142,30 @@ public slots:
 
     // Module parameter page (mainwindow_modulepage.cpp).
     void flagOfDial(int t);
+    // An EXP assignment the page has stored: written to the unit at once.
+    void expValueChanged(int expPosition, int chainID, int paramIndex, uint16_t exp_merge_max,
+                         uint16_t exp_merge_min, uint16_t exp_merge_mark);
+    // A CTRL group as the page shows it: stored and queued when it differs from the image.
+    void ctrltapValueChanged(int groupIndex, int stompTapAmpStatus, int stompBoxIndex, int ampIndex,
+                             int tap_bmp);
 
     // Device preset list (mainwindow_devicelist.cpp).
     void on_listWidget_customContextMenuRequested(const QPoint &pos);
     void listwidget1_eclicked(QListWidgetItem *item);
+    // Rename: the rename box's read_data, and Return or Enter in the name field.
+    void Read_data_single2(QString data);
+    void Copy_single();
+    void Paste_single();
+    void Clear_single();
 
     // Computer preset list (mainwindow_computerlist.cpp).
     void on_listWidget_customContextMenuRequested2(const QPoint &pos);
     void Update_list2();
     void Receive_number(QList<int> list_number, int count, int type);
+    void Add_single();
+    void Delete_single();
+    void Refresh_single();
+    void Open_single();
 
     // IR and NR import window (mainwindow_irnr.cpp).
     void importIrOrNr();
@@ -189,10 +233,8 @@ private:
     // Report dispatch (mainwindow_dispatch.cpp).
     void dealReceiveData(int cmd);
     void setCurrentUI();
-    void setPresetNo(const int &n);
     void setModuleValue(const int &m);
     void setCurrentModuleNo(const int &m);
-    void setPresetName(int row, const QString &name);
     void setTypeName();
     // Re-requests every preset that arrived incomplete; true when a request went out.
     bool judgePackageIndex();
@@ -251,9 +293,6 @@ private:
     QListView *m_paraView = nullptr;
     QStandardItemModel *m_paraModel = nullptr;
 
-    // Device preset list (mainwindow_devicelist.cpp).
-    void presetNameListInit();
-
     FramelessHelper *m_framelessHelper = nullptr;
     QWidget *m_centralWidget = nullptr;
     QPushButton *m_titleMin = nullptr;
@@ -292,6 +331,35 @@ private:
     QString m_presetListHoverColor;
     QStringList paraColorList;
     QStringList paraBgColorList;
+
+    // Device preset list (mainwindow_devicelist.cpp).
+    // The save button.
+    void savePreset();
+    // The name field's rule, from the window's event filter: Return, Enter and focus-out.
+    void presetNameFieldEvent(QEvent *event);
+    // A user's edit of the name field.
+    void presetNameEdited(const QString &text);
+    void showPresetListMenu(QPoint pos);
+    void openRenameBox(QPoint pos);
+    // A context menu of a preset list at the mouse cursor, in the lists' look.
+    void runPresetMenu(QWidget *list, const QList<QPair<QString, std::function<void()>>> &entries);
+    // The unit to slot: the edit buffer reloaded from it, the select queued, the chain view redrawn.
+    void switchUnitToPreset(int slot);
+    // Slot operations wait for the list, which the first full download fills.
+    bool devicePresetListReady() const;
+    // A message over the dark overlay; returns the clicked button.
+    int presetListMessage(const QString &title, const QString &text, int buttons);
+    // After the wait that lets the unit store the slot: the progress overlay for eight packets, and
+    // the upload of slot CurPresetNum2 queued.
+    void startPresetUpload();
+
+    // Computer preset list (mainwindow_computerlist.cpp).
+    // A drop's switch: device row, unit, chain view and name field on slot.
+    void switchToSlot(int slot);
+    // The chooser of Add's file; tests replace it.
+    std::function<QString()> m_chooseAddFile;
+    // Tests point the folder elsewhere; empty means the program folder's "file".
+    static QString s_localPresetFolder;
 };
 
 // Process-wide flags of the window, false at start.

@@ -438,12 +438,13 @@ void MainWindow::buttonClick(int id) {
         showMinimized();
         break;
     case 3:
-        CommonHelper::openLocalDir(QCoreApplication::applicationDirPath() + "/file/");
+        Open_single();
         break;
     case 4:
         Update_list2();
         break;
     case 5:
+        savePreset();
         break;
     default:
         break;
@@ -531,6 +532,8 @@ void MainWindow::mousePressEvent(QMouseEvent *event) {
 bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
     if (m_chainRow && watched == m_chainRow && chainRowEvent(event))
         return true;
+    if (m_presetName && watched == m_presetName)
+        presetNameFieldEvent(event);
     if (event->type() == QEvent::Paint) {
         if (m_menu && watched == m_menu) {
             menuDrawLine(m_menu);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QFontDatabase>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
@@ -12,12 +13,15 @@
 #include <cstdlib>
 
 #include "backupfile.h"
+#include "cctrldlg.h"
 #include "cglobaldatafunpro.h"
 #include "commonhelper.h"
 #include "config.h"
 #include "devicecmd.h"
+#include "exp.h"
 #include "loadingwidget.h"
 #include "mymessagebox.h"
+#include "prompt.h"
 #include "singleton.h"
 #include "sqqueue.h"
 #include "ui_mainwindow.h"
@@ -72,8 +76,10 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent), ui(new Ui_MainWindow)
 
     m_titleMin->setFocus(Qt::OtherFocusReason);
 
-    // Call point: the rename box: m_prompt = new prompt(this), hidden, its read_data(QString)
-    // connected to Read_data_single2.
+    // The rename box, drawn inside the window and shown by the device list's menu.
+    m_prompt = new prompt(this);
+    m_prompt->hide();
+    connect(m_prompt, &prompt::read_data, this, &MainWindow::Read_data_single2);
 }
 
 bool MainWindow::USBInit() {
@@ -154,10 +160,20 @@ void MainWindow::signalsInit() {
 }
 
 void MainWindow::popupInit() {
+    // Preset lists: a user's edit of the name field marks the preset changed.
+    connect(m_presetName, &QLineEdit::textEdited, this, &MainWindow::presetNameEdited);
+
     // Call point: the page connections: Exp::expValueChanged -> expValueChanged (direct),
     // flushExp -> Exp::flushList, clearExpData -> Exp::clearData, CCtrlDlg::valueChanged ->
     // ctrltapValueChanged, Menu::valueChanged -> sysValueChanged, Menu::backupClicked ->
     // backupClicked, Menu::resetClicked -> resetClicked.
+
+    // The EXP and CTRL pages. Unique, so a page connection made again never doubles a send.
+    connect(m_exp, &Exp::expValueChanged, this, &MainWindow::expValueChanged,
+            Qt::ConnectionType(Qt::DirectConnection | Qt::UniqueConnection));
+    connect(this, &MainWindow::flushExp, m_exp, &Exp::flushList, Qt::UniqueConnection);
+    connect(this, &MainWindow::clearExpData, m_exp, &Exp::clearData, Qt::UniqueConnection);
+    connect(m_ctrlDlg, &CCtrlDlg::valueChanged, this, &MainWindow::ctrltapValueChanged, Qt::UniqueConnection);
 }
 
 void MainWindow::stopWorkers() {

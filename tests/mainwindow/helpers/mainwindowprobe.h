@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPushButton>
 #include <QThread>
+#include <functional>
 
 #include "cctrldlg.h"
 #include "custombutton.h"
@@ -81,6 +82,13 @@ public:
         return chain;
     }
     void updateChainStatus() const { w->updateChainStatus(); }
+
+    // Preset lists.
+    MyListWidget *computerList() const { return w->m_computerList; }
+    prompt *renameBox() const { return w->m_prompt; }
+    void setChooseAddFile(std::function<QString()> choose) const { w->m_chooseAddFile = std::move(choose); }
+    // Set before the window is built: the window lists the folder while it is built.
+    static void setLocalPresetFolder(const QString &path) { MainWindow::s_localPresetFolder = path; }
 
 private:
     MainWindow *w;

@@ -53,6 +53,14 @@ inline QVector<int> imageChain() {
     return QVector<int>(GlobalData.CurPreset.ChainOrder, GlobalData.CurPreset.ChainOrder + 11);
 }
 
+// The start-up read is over: every stored preset and the current one arrived whole.
+inline bool startupReadDone() {
+    for (int n = 0; n < 256; ++n)
+        if (presetPackNum[n] < 8)
+            return false;
+    return m_cGlobalDataFunPro.CurPresetPackets >= 8;
+}
+
 class WindowFixture {
 public:
     // The faults are in place before the window sends its first request.
@@ -103,6 +111,19 @@ public:
     // Waits until the window has written n frames of this command.
     bool waitSent(uint8_t cmd, size_t n, int timeoutMs = 5000) const {
         return waitUntil([&] { return sent(cmd).size() >= n; }, timeoutMs);
+    }
+
+    // Waits until every preset and the edit buffer have come in, so that the receive worker no
+    // longer writes the edit buffer a test is about to set.
+    bool waitStartupRead(int timeoutMs = 30000) const {
+        return waitUntil(
+            [] {
+                for (int n = 0; n < PresetCount; ++n)
+                    if (presetPackNum[n] < 8)
+                        return false;
+                return m_cGlobalDataFunPro.CurPresetPackets >= 8;
+            },
+            timeoutMs);
     }
 
     std::shared_ptr<vu::AppFirmware> firmware;

@@ -39,7 +39,8 @@ class QListView;
 class QStandardItemModel;
 class CustomButton;
 class MyComboBox;
-class ParaWidgetBase;
+class CircleSliderWithSpinBox;
+struct ParaInfoBase;
 
 // Files of the computer preset list, by row.
 extern QString User_wav_name[100];
@@ -51,10 +52,6 @@ extern KRPresetAppDataDef2 Preset_init;
 extern int Copy_count;
 // Computer preset list (mainwindow_computerlist.cpp): the number of files found.
 extern int List_computer_sum;
-// Module parameter page (mainwindow_modulepage.cpp): the DELAY time steps put back when tempo sync
-// goes off (first and second time parameter).
-extern int Restore_Time_data;
-extern int Restore_Time_data2;
 
 // The application font: the resource font, or "宋体" when it cannot be loaded; 10 points.
 QFont getDefultFont();
@@ -102,6 +99,23 @@ public:
     // Reads the file of computer row rows[0] into slot and uploads the slot.
     void Imoprt_preset(QList<int> rows, int slot);
 
+    // Effect chain view (mainwindow_chain.cpp).
+    // Redraws the chain buttons in the edit buffer's order.
+    void updateChainSequence();
+
+    // Module parameter page (mainwindow_modulepage.cpp).
+    QWidget *paraSetInit();
+    void moduleTypeNameListInit(const int &m);
+    void setModuleTypeValue(const int &m, const int &t);
+    void flushTypeList(const int &m);
+    void presetParaListInit(const int &m, const int &t);
+    // Null for a parameter kind other than a range or a list.
+    CircleSliderWithSpinBox *getParaWidget(int m, const ParaInfoBase *info, int value, int t, int g);
+    void ChangeDefaultTypeData(int m, int t);
+    void DLYchangeTIME(int m, int t);
+    // 0x90 + m for the eleven modules, -1 for any other m.
+    int getModuleCmd(const int &m);
+
 signals:
     void StartReadThread();
     void flushExp(int modIndex);
@@ -142,12 +156,15 @@ public slots:
 
     // Module parameter page (mainwindow_modulepage.cpp).
     void flagOfDial(int t);
+    void slotModuleTypeComboxChanged(int currentRow);
+    void paraValueChanged(int value);
     // An EXP assignment the page has stored: written to the unit at once.
     void expValueChanged(int expPosition, int chainID, int paramIndex, uint16_t exp_merge_max,
                          uint16_t exp_merge_min, uint16_t exp_merge_mark);
     // A CTRL group as the page shows it: stored and queued when it differs from the image.
     void ctrltapValueChanged(int groupIndex, int stompTapAmpStatus, int stompBoxIndex, int ampIndex,
                              int tap_bmp);
+    void sysValueChanged(int index, int value);
 
     // Device preset list (mainwindow_devicelist.cpp).
     void on_listWidget_customContextMenuRequested(const QPoint &pos);
@@ -247,8 +264,6 @@ private:
     void selectDevicePresetRow(int n);
     // Every parameter row of the open page from the image, last row first or first row first.
     void refreshParaRows(int m, int t, bool lastFirst);
-    MyComboBox *moduleTypeList() const;
-    ParaWidgetBase *paraRowWidget(int row) const;
     // The stored-preset packets of the start-up read (2048 when complete): counted apart from the
     // progress overlay, which a preset upload also drives.
     int m_presetListPackets = 0;
@@ -257,7 +272,6 @@ private:
 
     // Effect chain view (mainwindow_chain.cpp).
     QWidget *chainInit();
-    void updateChainSequence();
     void updateChainSequence(QVector<CustomButton *> &order);
     void updateChainStatus();
     void refreshChain(int m);
@@ -282,16 +296,6 @@ private:
     QVector<QPoint> m_chainSlotPositions;   // top-left of each slot in the row
     QSignalMapper *m_chainMapper = nullptr;
     QWidget *m_chainRow = nullptr;
-
-    // Module parameter page (mainwindow_modulepage.cpp).
-    QWidget *paraSetInit();
-    void moduleTypeNameListInit(const int &m);
-    void setModuleTypeValue(const int &m, const int &t);
-    void presetParaListInit(const int &m, const int &t);
-    int getModuleCmd(const int &m);
-    MyComboBox *m_typeList = nullptr;
-    QListView *m_paraView = nullptr;
-    QStandardItemModel *m_paraModel = nullptr;
 
     FramelessHelper *m_framelessHelper = nullptr;
     QWidget *m_centralWidget = nullptr;
@@ -325,6 +329,21 @@ private:
     CCtrlDlg *m_ctrlDlg = nullptr;
     QWidget *m_importWidget = nullptr;
     NoFocusDelegate m_noFocusDelegate;
+
+    // Module parameter page (mainwindow_modulepage.cpp).
+    // The control of parameter row `row`, null when the row has none.
+    CircleSliderWithSpinBox *paraControl(int row) const;
+    // Refills the type list with module m's labels and shows type t, without a notification.
+    void fillTypeList(int m, int t);
+    void tempoSyncStep(int syncRow, int timeRow, int value);
+    void sendSystemBurst(int index);
+
+    MyComboBox *m_typeList = nullptr;
+    QListView *m_paraListView = nullptr;
+    QStandardItemModel *m_paraModel = nullptr;
+    // True from the first edit of a burst until its timer fires.
+    bool m_moduleSendPending = false;
+    bool m_systemSendPending = false;
 
     int m_openModule = 0;
     QString m_presetListSelectColor;
@@ -366,3 +385,8 @@ private:
 extern std::atomic<bool> g_closeConfirmed;
 extern std::atomic<bool> g_homePageRequested;
 extern std::atomic<bool> g_shadowCreated;
+
+// The DELAY time steps put back when tempo sync goes off, for the first and the second time
+// parameter (module page and report dispatch).
+extern int Restore_Time_data;
+extern int Restore_Time_data2;

@@ -113,8 +113,7 @@ void MainWindow::chainButtonClick(int id) {
         if (id == MODULE_AMP) {
             const int t = m_cGlobalDataFunPro.GetModuleType(MODULE_AMP);
             presetParaListInit(MODULE_AMP, t);
-            if (MyComboBox *types = moduleTypeList())
-                types->setCurrentIndex(t);
+            m_typeList->setCurrentIndex(t);
             flagOfDial(t);
         }
         g_parameter_change = 1;

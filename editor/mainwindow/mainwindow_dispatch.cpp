@@ -14,6 +14,7 @@
 #include "cctrldlg.h"
 #include "cglobaldatafunpro.h"
 #include "chainorder.h"
+#include "circlesliderwithspinbox.h"
 #include "custombutton.h"
 #include "devicecmd.h"
 #include "exp.h"
@@ -198,22 +199,11 @@ void MainWindow::setPresetNo(const int &n) {
     updateChainStatus();
 }
 
-MyComboBox *MainWindow::moduleTypeList() const {
-    return findChild<MyComboBox *>("stompBox");
-}
-
-ParaWidgetBase *MainWindow::paraRowWidget(int row) const {
-    auto *view = findChild<QListView *>("moduleParaListView");
-    if (!view || !view->model())
-        return nullptr;
-    return qobject_cast<ParaWidgetBase *>(view->indexWidget(view->model()->index(row, 0)));
-}
-
 void MainWindow::refreshParaRows(int m, int t, bool lastFirst) {
     const int n = Singleton<XmlAnalysis>::getInstance()->getModuleTypeParaNum(m, t);
     for (int k = 0; k < n; ++k) {
         const int i = lastFirst ? n - 1 - k : k;
-        ParaWidgetBase *row = paraRowWidget(i);
+        ParaWidgetBase *row = paraControl(i);
         if (!row)
             continue;
         const int d = m_cGlobalDataFunPro.GetData(static_cast<ModuleNumDef>(m), ushort(t), uchar(i));
@@ -235,8 +225,7 @@ void MainWindow::setModuleValue(const int &m) {
     }
     button->setSwitchStatus(on);
     const int t = m_cGlobalDataFunPro.GetModuleType(module);
-    MyComboBox *types = moduleTypeList();
-    if (!types || t != types->currentIndex()) {
+    if (t != m_typeList->currentIndex()) {
         setModuleTypeValue(m, t);
         return;
     }
@@ -260,8 +249,8 @@ void MainWindow::setModuleValue(const int &m) {
         pairs = {{0, 2, &Restore_Time_data}};
     QVector<int> shownTime, shownSync;
     for (const Pair &p : qAsConst(pairs)) {
-        ParaWidgetBase *time = paraRowWidget(p.time);
-        ParaWidgetBase *sync = paraRowWidget(p.sync);
+        ParaWidgetBase *time = paraControl(p.time);
+        ParaWidgetBase *sync = paraControl(p.sync);
         shownTime.append(time ? time->value() : 0);
         shownSync.append(sync ? sync->value() : -1);
     }
@@ -287,8 +276,7 @@ void MainWindow::setCurrentModuleNo(const int &m) {
     const auto module = static_cast<ModuleNumDef>(m);
     m_chainButtons[m]->setSwitchStatus(m_cGlobalDataFunPro.GetModuleState(module) != 0);
     const int t = m_cGlobalDataFunPro.GetModuleType(module);
-    MyComboBox *types = moduleTypeList();
-    if (!types || t != types->currentIndex())
+    if (t != m_typeList->currentIndex())
         setModuleTypeValue(m, t);
     else
         refreshParaRows(m, t, true);

@@ -182,7 +182,7 @@ private slots:
         p.setCurrentModuleNo(open);
         const auto m = static_cast<ModuleNumDef>(module);
         const int type = m_cGlobalDataFunPro.GetModuleType(m);
-        ParaWidgetBase *row0 = p.paraRow(0);
+        ParaWidgetBase *row0 = p.paraControl(0);
         QVERIFY(row0);
         const int shown0 = row0->value();
         const int value0 = shown0 == row0->getMinValue() ? row0->getMaxValue() : row0->getMinValue();
@@ -202,12 +202,12 @@ private slots:
         QCOMPARE(p.typeList()->currentIndex(), openType);
         if (newType) {
             QCOMPARE(openType, reportedType);
-            QVERIFY(p.paraRow(0) != row0);
+            QVERIFY(p.paraControl(0) != row0);
             const int rows = Singleton<XmlAnalysis>::getInstance()->getModuleTypeParaNum(open, openType);
-            QVERIFY(p.paraRow(rows - 1));
-            QVERIFY(!p.paraRow(rows));
+            QVERIFY(p.paraControl(rows - 1));
+            QVERIFY(!p.paraControl(rows));
         } else {
-            QCOMPARE(p.paraRow(0), row0);
+            QCOMPARE(p.paraControl(0), row0);
             QCOMPARE(row0->value(), module == open && newValue ? value0 : shown0);
         }
         QVERIFY(sentNothing());

@@ -19,7 +19,7 @@
 #include "parawidgetbase.h"
 #include "presetfile.h"
 #include "prompt.h"
-#include "tst_editor/xdisplay.h"
+#include "tst_editor/screenshots.h"
 #include "windowfixture.h"
 
 class tst_WindowShots : public QObject {
@@ -31,12 +31,6 @@ private:
     XDisplay *m_x;
     QTemporaryDir m_folder;
     std::unique_ptr<WindowFixture> m_fx;
-
-    QString shotPath(const QString &name) const {
-        const QString dir = QDir(TEST_BUILD_DIR).filePath("screenshots");
-        QDir().mkpath(dir);
-        return QDir(dir).filePath(name + ".png");
-    }
 
 private slots:
     void initTestCase() {
@@ -70,7 +64,7 @@ private slots:
                 return;
             poll.stop();
             QTimer::singleShot(300, this, [&, menu]() {
-                shot = m_x->screenshot(shotPath(name));
+                shot = m_x->screenshot(screenshotPath(name));
                 if (then)
                     then(menu);
                 menu->close();
@@ -107,7 +101,7 @@ private slots:
             });
         QVERIFY(waitUntil([&] { return p.renameBox()->isVisible(); }, 5000));
         QTest::qWait(300);
-        QVERIFY(m_x->screenshot(shotPath("rename-box")));
+        QVERIFY(m_x->screenshot(screenshotPath("rename-box")));
         p.renameBox()->close();
 
         MyListWidget *computer = p.computerList();
@@ -125,7 +119,7 @@ private slots:
         bool shot = false;
         whenShown([&](QWidget *box) {
             QTimer::singleShot(300, this, [&, box]() {
-                shot = m_x->screenshot(shotPath("save-question"));
+                shot = m_x->screenshot(screenshotPath("save-question"));
                 clickButton(box, "NO");
             });
         });
@@ -135,9 +129,9 @@ private slots:
     }
 
     void afterTheStartupRead() {
-        QVERIFY(waitUntil(startupReadDone, 30000));
+        QVERIFY(m_fx->waitStartupRead());
         QTest::qWait(300); // let the compositor draw the last frame
-        QVERIFY(m_x->screenshot(shotPath("window-after-startup")));
+        QVERIFY(m_x->screenshot(screenshotPath("window-after-startup")));
     }
 
     // What is done on the unit shows at once: a preset chosen, a knob turned, a page opened.
@@ -150,14 +144,14 @@ private slots:
         QCOMPARE(p.deviceList()->currentRow(), n);
         QCOMPARE(p.chainBytes(), imageChain());
         const int open = p.openModule();
-        ParaWidgetBase *knob = p.paraRow(0);
+        ParaWidgetBase *knob = p.paraControl(0);
         QVERIFY(knob);
         const int v = knob->value() == knob->getMinValue() ? knob->getMaxValue() : knob->getMinValue();
         QVERIFY(m_fx->deliver([&] { fw.turnKnob(unit, open, 0, v); }));
-        QCOMPARE(p.paraRow(0), knob);
+        QCOMPARE(p.paraControl(0), knob);
         QCOMPARE(knob->value(), v);
         QTest::qWait(300);
-        QVERIFY(m_x->screenshot(shotPath("window-unit-changes")));
+        QVERIFY(m_x->screenshot(screenshotPath("window-unit-changes")));
 
         QVERIFY(m_fx->deliver([&] { fw.changePage(unit, 2, 1); }));
         QCOMPARE(p.shownPage(), 3);
@@ -210,7 +204,7 @@ private slots:
         QCOMPARE(QVector<int>(unitChain.begin(), unitChain.end()), expectedBytes);
         QVERIFY(!expected[3]->isDown());
         QTest::qWait(700); // the neighbours' slides and the re-layout end
-        QVERIFY(m_x->screenshot(shotPath("window-chain-dragged")));
+        QVERIFY(m_x->screenshot(screenshotPath("window-chain-dragged")));
     }
 
     void duringTheLoadingOverlay() {
@@ -219,21 +213,13 @@ private slots:
         overlay->show();
         QVERIFY(waitUntil([&] { return overlay->spinner()->step() >= 3; }, 5000));
         QCOMPARE(overlay->geometry(), QRect(0, 0, 1280, 720));
-        QVERIFY(m_x->screenshot(shotPath("window-loading")));
+        QVERIFY(m_x->screenshot(screenshotPath("window-loading")));
         overlay->hide();
     }
 };
 
-// The X server comes first: the application needs its display at construction.
 int main(int argc, char **argv) {
-    XDisplay x;
-    if (x.isValid()) {
-        qputenv("DISPLAY", x.name().toLatin1());
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    }
-    QApplication app(argc, argv);
-    tst_WindowShots test(&x);
-    return QTest::qExec(&test, argc, argv);
+    return execOnPrivateDisplay<tst_WindowShots>(argc, argv);
 }
 
 #include "tst_windowshots.moc"

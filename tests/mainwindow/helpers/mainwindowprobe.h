@@ -3,14 +3,17 @@
 
 #include <QList>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QThread>
 #include <functional>
 
 #include "cctrldlg.h"
+#include "circlesliderwithspinbox.h"
 #include "custombutton.h"
 #include "exp.h"
 #include "mainwindow.h"
 #include "menu.h"
+#include "mycombobox.h"
 
 class MainWindowProbe {
 public:
@@ -65,9 +68,6 @@ public:
     // Report dispatch.
     MyListWidget *deviceList() const { return w->m_deviceList; }
     QLineEdit *presetName() const { return w->m_presetName; }
-    // The open module page's type list and the control of a parameter row (null without one).
-    MyComboBox *typeList() const { return w->moduleTypeList(); }
-    ParaWidgetBase *paraRow(int row) const { return w->paraRowWidget(row); }
     void setCurrentModuleNo(int m) const { w->setCurrentModuleNo(m); }
 
     // Effect chain view.
@@ -89,6 +89,14 @@ public:
     void setChooseAddFile(std::function<QString()> choose) const { w->m_chooseAddFile = std::move(choose); }
     // Set before the window is built: the window lists the folder while it is built.
     static void setLocalPresetFolder(const QString &path) { MainWindow::s_localPresetFolder = path; }
+
+    // Module parameter page.
+    MyComboBox *typeList() const { return w->m_typeList; }
+    QWidget *importWidget() const { return w->m_importWidget; }
+    int paraRowCount() const { return w->m_paraModel->rowCount(); }
+    CircleSliderWithSpinBox *paraControl(int row) const { return w->paraControl(row); }
+    bool moduleSendPending() const { return w->m_moduleSendPending; }
+    bool systemSendPending() const { return w->m_systemSendPending; }
 
 private:
     MainWindow *w;

@@ -213,6 +213,30 @@ private slots:
         QVERIFY(sentNothing());
     }
 
+    // The EXP page shows an assignment the unit reports, and its refresh sends nothing back.
+    void expAssignment_data() {
+        QTest::addColumn<bool>("pageShown");
+        QTest::newRow("EXP page shown") << true;
+        QTest::newRow("EXP page hidden") << false;
+    }
+
+    void expAssignment() {
+        QFETCH(bool, pageShown);
+        window()->showPopup(pageShown ? 2 : 0);
+        m_fx->unit->clearLog();
+        // Pedal 1, AMP (chain identifier 4), parameter 1: maximum 90, minimum 10, marked.
+        reportFrame(CmdExpAssign, {0, 4, 1, 0, 90, 0, 10, 0, 1});
+        {
+            QMutexLocker lock(&g_globalDataLock);
+            const ModuleBlock amp = moduleBlock(GlobalData.CurPreset, MODULE_AMP);
+            QCOMPARE(int(amp.Exp(ModuleBlock::Exp1Max, 1)), 90);
+            QCOMPARE(int(amp.Exp(ModuleBlock::Exp1Min, 1)), 10);
+            QCOMPARE(int(amp.Exp(ModuleBlock::Exp1Mark, 1)), 1);
+        }
+        QVERIFY(sentNothing());
+        window()->showPopup(0);
+    }
+
     void irNames() {
         vu::Bytes names(30 * 15, 0);
         std::memcpy(names.data(), "ROOM", 4);

@@ -11,7 +11,6 @@
 #include "cglobaldatafunpro.h"
 #include "devicecmd.h"
 #include "loadingwidget.h"
-#include "menu.h"
 #include "mymessagebox.h"
 #include "sqqueue.h"
 
@@ -179,10 +178,4 @@ void MainWindow::resetClicked(int id) {
     // Sent whatever the answer, so the unit always has the flag as just set.
     Queue::EnQueue(&cmdQueue, CmdSystemSettings);
     shadow_use(0);
-}
-
-void MainWindow::slotSystemReport(int cmd) {
-    if (cmd != CmdSystemSettings)
-        return;
-    m_menu->refreshSystemSetting();
 }

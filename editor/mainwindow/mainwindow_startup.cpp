@@ -102,7 +102,11 @@ bool MainWindow::USBInit() {
             Qt::QueuedConnection);
 
     m_send = new usbSendThread(m_receive, this);
-    connect(m_send, &usbSendThread::sendImputPresetProgress, this, &MainWindow::slotImputPresetProgress);
+    // Queued: the send thread emits them between its packets.
+    connect(m_send, &usbSendThread::sendImputPresetProgress, this, &MainWindow::slotImputPresetProgress,
+            Qt::QueuedConnection);
+    connect(m_send, &usbSendThread::presetUploadFailed, this, &MainWindow::slotImputPresetFailed,
+            Qt::QueuedConnection);
 
     emit StartReadThread();
 
@@ -151,9 +155,7 @@ void MainWindow::dataInit() {
 void MainWindow::signalsInit() {
     // The report receiver is connected before the first request leaves, so no answer is missed.
     connect(m_receive, &usbReceiveThread::SendDataToUi, this, &MainWindow::readData);
-    // The MENU page and the backup: the system report reloads the page (connected before the
-    // requests, like the receiver above); the global-data step runs at once, inside the IR step.
-    connect(m_receive, &usbReceiveThread::SendDataToUi, this, &MainWindow::slotSystemReport);
+    // Backup: the global-data step runs at once, inside the IR step that asks for it.
     connect(this, &MainWindow::sig_getGlobalData, this, &MainWindow::slotGetGlobalData);
 
     m_receive->RequestDeviceSystemData();

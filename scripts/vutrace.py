@@ -6,7 +6,11 @@
                                      time (ms) of its last packet; exit 1 on time-out
     vutrace.py check TRACE           checks the editor's side of the exchange: every frame it wrote is
                                      well formed and one the editor sends, the start-up requests came
-                                     first and in order, and the unit delivered the whole start-up read
+                                     first and in order (after the updater's mode query, when the
+                                     updater started the editor), and the unit delivered the whole
+                                     start-up read
+
+Imported by the end-to-end driver (tests/e2e/e2e.py) for frames(), startup_state() and problems().
 """
 import sys
 import time
@@ -77,37 +81,54 @@ def wait(path, seconds):
     return 1
 
 
-def check(path):
-    trace = frames(path)
-    problems = []
+def is_mode_query(b):
+    """The updater's mode query (command 0x00, one payload byte) or the unit's answer to it."""
+    return len(b) >= 7 and (b[4] == 0x00 and b[2] | b[3] << 8 == 2 or b[4] == 0x01)
+
+
+def problems(trace, startup=True):
+    """What is wrong with the editor's side of the exchange. The updater's mode query and its answer,
+    which come before the editor starts, are the launcher's and left out. With startup, the
+    start-up requests must come first and the unit must have delivered the whole read."""
+    while trace and trace[0][2] == "ok" and is_mode_query(trace[0][3]):
+        trace = trace[1:]
+    found = []
     host = [(ms, status, b) for ms, d, status, b in trace if d == "host>unit"]
     for ms, status, b in host:
         where = "%.3f ms: %s" % (ms, b[:12].hex(" "))
         if status != "ok":
-            problems.append("%s: logged as %s" % (where, status))
+            found.append("%s: logged as %s" % (where, status))
             continue
         if len(b) < 7 or b[0] != 0xAA or b[1] != 0x55:
-            problems.append("%s: no frame header" % where)
+            found.append("%s: no frame header" % where)
             continue
         length = b[2] | b[3] << 8
         if length + 6 != len(b):
-            problems.append("%s: length field %d for %d bytes" % (where, length, len(b)))
+            found.append("%s: length field %d for %d bytes" % (where, length, len(b)))
             continue
         if crc16_gsm(b[2:length + 4]) != (b[-2] << 8 | b[-1]):
-            problems.append("%s: CRC mismatch" % where)
+            found.append("%s: CRC mismatch" % where)
         if b[4] not in HOST_COMMANDS:
-            problems.append("%s: command 0x%02X is not one the editor sends" % (where, b[4]))
-    if [b for _, _, b in host[:2]] != [SYSTEM_REQUEST, ALL_PRESETS_REQUEST]:
-        problems.append("the first frames were not the system-data request and then the all-presets request")
-    stored, current, _ = startup_state(trace)
-    if not complete(stored, current):
-        problems.append("start-up read incomplete: %d of 2048 stored packets, %d of 8 current-preset packets"
-                        % (len(stored), len(current)))
-    for p in problems:
+            found.append("%s: command 0x%02X is not one the editor sends" % (where, b[4]))
+    if startup:
+        if [b for _, _, b in host[:2]] != [SYSTEM_REQUEST, ALL_PRESETS_REQUEST]:
+            found.append("the first frames were not the system-data request and then the all-presets request")
+        stored, current, _ = startup_state(trace)
+        if not complete(stored, current):
+            found.append("start-up read incomplete: %d of 2048 stored packets, %d of 8 current-preset packets"
+                         % (len(stored), len(current)))
+    return found
+
+
+def check(path):
+    trace = frames(path)
+    found = problems(trace)
+    for p in found:
         print(p, file=sys.stderr)
-    print("%d frames from the editor, %d from the unit, %s"
-          % (len(host), len(trace) - len(host), "all well formed" if not problems else "%d problems" % len(problems)))
-    return 1 if problems else 0
+    host = sum(1 for _, d, _, _ in trace if d == "host>unit")
+    print("%d frames from the programs, %d from the unit, %s"
+          % (host, len(trace) - host, "all well formed" if not found else "%d problems" % len(found)))
+    return 1 if found else 0
 
 
 def main():

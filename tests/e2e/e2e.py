@@ -1,0 +1,704 @@
+#!/usr/bin/env python3
+"""The product end to end, as a user meets it: the installed program folder on a private X server
+with a compositing manager, the updater as the entry point, the preloaded virtual unit in place of
+the hardware, and real input events (xdotool). Every step acts, then checks the unit's state in the
+virtual unit's trace (never the editor's own view of it), then saves a screenshot.
+
+    e2e.py <build folder> <day> [<day> ...]     days: see DAYS; "all" runs every day
+
+Each day writes <build>/e2e/<day>/ (screenshots, trace, program output, steps.json) and then
+rewrites <build>/e2e/gallery.html from every day found there.
+"""
+import configparser
+import ctypes
+import ctypes.util
+import html
+import json
+import os
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE = os.path.normpath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, os.path.join(SOURCE, "scripts"))
+import vutrace  # noqa: E402
+
+EDITOR_NAME = "Zenvo Kap Pro"
+SCREEN = "1400x900x24"
+
+
+class StepFailed(Exception):
+    pass
+
+
+def wait_for(what, condition, seconds=10.0):
+    """Polls condition() until it gives a true value, which it returns; fails after the time-out."""
+    deadline = time.monotonic() + seconds
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() >= deadline:
+            raise StepFailed("timed out waiting for " + what)
+        time.sleep(0.1)
+
+
+# ---- the X server and the user's hands ----
+
+class XClientMessageEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class XEvent(ctypes.Union):
+    _fields_ = [("xclient", XClientMessageEvent), ("pad", ctypes.c_long * 24)]
+
+
+class Display:
+    """Xvfb on a free display number, with xcompmgr so translucent frameless windows show as on a
+    desktop instead of black."""
+
+    def __init__(self):
+        read, write = os.pipe()
+        self.server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", SCREEN,
+                                        "-nolisten", "tcp"], pass_fds=(write,),
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as f:
+            number = f.readline().strip()
+        if not number:
+            raise StepFailed("Xvfb did not start")
+        self.name = ":" + number
+        self.env = dict(os.environ, DISPLAY=self.name)
+        self.compositor = subprocess.Popen(["xcompmgr", "-n"], env=self.env,
+                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def close(self):
+        for p in (self.compositor, self.server):
+            p.terminate()
+            try:
+                p.wait(5)
+            except subprocess.TimeoutExpired:
+                p.kill()
+                p.wait()
+
+    def run(self, *args):
+        r = subprocess.run(["xdotool", *map(str, args)], env=self.env, capture_output=True, text=True)
+        return r.stdout.strip() if r.returncode == 0 else None
+
+    def windows(self):
+        """The programs' mapped top-level windows: (id, pid, title, x, y, width, height). Windows
+        without a process id (the compositing manager's) are not theirs."""
+        out = []
+        for w in (self.run("search", "--onlyvisible", "--name", "") or "").split():
+            pid = self.run("getwindowpid", w)
+            geometry = self.run("getwindowgeometry", "--shell", w)
+            if not pid or not geometry:
+                continue
+            g = dict(line.split("=", 1) for line in geometry.splitlines() if "=" in line)
+            out.append((int(w), int(pid), self.run("getwindowname", w) or "",
+                        int(g["X"]), int(g["Y"]), int(g["WIDTH"]), int(g["HEIGHT"])))
+        return out
+
+    def window(self, what, width=None, height=None, title=None, seconds=15.0):
+        def find():
+            for w in self.windows():
+                if (width is None or w[5] == width) and (height is None or w[6] == height) \
+                        and (title is None or w[2] == title):
+                    return w
+            return None
+        return wait_for(what, find, seconds)
+
+    def click(self, window, x, y, button=1):
+        """A click at (x, y) inside the window, as a user's pointer makes it."""
+        self.run("mousemove", "--sync", window[3] + x, window[4] + y)
+        time.sleep(0.05)
+        self.run("click", button)
+
+    def drag(self, window, start, end):
+        self.run("mousemove", "--sync", window[3] + start[0], window[4] + start[1])
+        self.run("mousedown", 1)
+        # Past the drag distance in small moves, as a hand does.
+        steps = 12
+        for i in range(1, steps + 1):
+            self.run("mousemove", "--sync", window[3] + start[0] + (end[0] - start[0]) * i // steps,
+                     window[4] + start[1] + (end[1] - start[1]) * i // steps)
+            time.sleep(0.03)
+        time.sleep(0.1)
+        self.run("mouseup", 1)
+
+    def key(self, window, *keys):
+        self.focus(window)
+        self.run("key", "--clearmodifiers", *keys)
+
+    def type(self, window, text):
+        self.focus(window)
+        self.run("type", "--delay", "20", text)
+
+    def focus(self, window):
+        self.run("windowactivate", "--sync", window[0]) or self.run("windowfocus", "--sync", window[0])
+
+    def request_close(self, window):
+        """WM_DELETE_WINDOW, as a window manager's close button sends it (there is none here)."""
+        x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XInternAtom.restype = ctypes.c_ulong
+        x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                   ctypes.POINTER(XEvent)]
+        x11.XFlush.argtypes = [ctypes.c_void_p]
+        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        display = x11.XOpenDisplay(self.name.encode())
+        if not display:
+            raise StepFailed("no display " + self.name)
+        event = XEvent()
+        event.xclient.type = 33  # ClientMessage
+        event.xclient.window = window[0]
+        event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+        event.xclient.format = 32
+        event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+        sent = x11.XSendEvent(display, window[0], 0, 0, ctypes.byref(event))
+        x11.XFlush(display)
+        x11.XCloseDisplay(display)
+        if not sent:
+            raise StepFailed("the close request was not sent")
+
+    def screenshot(self, path):
+        """The screen around the programs' windows (the rest of the screen is empty), so that a
+        400 x 200 window is as legible in the gallery as the editor's."""
+        crop = []
+        shown = self.windows()
+        if shown:
+            left, top = max(0, min(w[3] for w in shown) - 20), max(0, min(w[4] for w in shown) - 20)
+            right, bottom = max(w[3] + w[5] for w in shown) + 20, max(w[4] + w[6] for w in shown) + 20
+            crop = ["-crop", "%dx%d+%d+%d" % (right - left, bottom - top, left, top), "+repage"]
+        subprocess.run(["import", "-window", "root", *crop, path], env=self.env, check=False,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+# ---- one run of the program folder ----
+
+class Session:
+    """The installed program folder, a user's own folders, the virtual unit's scenario and trace,
+    and the processes started from it. The driver is a child subreaper, so the editor that the
+    updater starts detached becomes its child and its exit status can be read."""
+
+    def __init__(self, build, out, display):
+        self.build, self.out, self.x = build, out, display
+        self.program = os.path.join(out, "program")
+        self.trace = os.path.join(out, "trace.txt")
+        self.mark = 0
+        self.updater = None
+        self.statuses = {}
+        self.shots = []
+        ctypes.CDLL(None, use_errno=True).prctl(36, 1, 0, 0, 0)  # PR_SET_CHILD_SUBREAPER
+        if subprocess.run(["cmake", "--install", build, "--prefix", self.program],
+                          stdout=subprocess.DEVNULL).returncode != 0:
+            raise StepFailed("cmake --install failed")
+        for d in ("runtime", "tmp", "home"):
+            os.makedirs(os.path.join(out, d), exist_ok=True)
+        os.chmod(os.path.join(out, "runtime"), 0o700)
+
+    def path(self, *parts):
+        return os.path.join(self.program, *parts)
+
+    def env(self, scenario_text):
+        scenario = os.path.join(self.out, "scenario.ini")
+        with open(scenario, "w") as f:
+            f.write(scenario_text)
+        asan = os.environ.get("ASAN_OPTIONS", "")
+        return dict(self.x.env, HOME=os.path.join(self.out, "home"),
+                    XDG_RUNTIME_DIR=os.path.join(self.out, "runtime"), TMPDIR=os.path.join(self.out, "tmp"),
+                    ASAN_OPTIONS=(asan + ":" if asan else "") + "verify_asan_link_order=0:detect_leaks=0",
+                    VU_SCENARIO=scenario, VU_TRACE=self.trace,
+                    LD_PRELOAD=os.path.join(self.build, "virtualunit", "libvirtualunit-preload.so"))
+
+    def start_updater(self, scenario_text):
+        """The user starts the updater, as from the program folder's icon."""
+        # The editor inherits the updater's output.
+        log = open(os.path.join(self.out, "programs.log"), "w")
+        self.updater = subprocess.Popen([self.path("updater")], cwd="/", env=self.env(scenario_text),
+                                        stdout=log, stderr=subprocess.STDOUT)
+
+    def editor_pid(self):
+        """The editor the updater started: a child of this driver (subreaper) running the editor."""
+        editor = os.path.realpath(self.path(EDITOR_NAME))
+        for pid in os.listdir("/proc"):
+            if not pid.isdigit():
+                continue
+            try:
+                with open("/proc/%s/stat" % pid) as f:
+                    ppid = int(f.read().rsplit(")", 1)[1].split()[1])
+                if ppid == os.getpid() and os.path.realpath("/proc/%s/exe" % pid) == editor:
+                    return int(pid)
+            except (OSError, IndexError, ValueError):
+                continue
+        return None
+
+    def reap(self):
+        """Collects every ended child of the driver (the orphaned editor among them)."""
+        while True:
+            try:
+                pid, status = os.waitpid(-1, os.WNOHANG)
+            except ChildProcessError:
+                return
+            if pid == 0:
+                return
+            self.statuses[pid] = os.waitstatus_to_exitcode(status)
+
+    def exit_status(self, pid, what, seconds=15.0):
+        def ended():
+            self.reap()
+            return (pid in self.statuses,)[0]
+        wait_for(what, ended, seconds)
+        return self.statuses[pid]
+
+    def frames(self):
+        return vutrace.frames(self.trace)
+
+    def since_mark(self):
+        return self.frames()[self.mark:]
+
+    def set_mark(self):
+        self.mark = len(self.frames())
+
+    def stop_all(self):
+        for pid in [self.editor_pid()] + ([self.updater.pid] if self.updater else []):
+            if pid:
+                try:
+                    os.kill(pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+        self.reap()
+
+
+# ---- what the trace says ----
+
+def host_commands(frames, command):
+    """Payloads of the CRC-good frames the programs wrote with this command byte."""
+    return [b[5:-2] for _, d, s, b in frames if d == "host>unit" and s == "ok" and len(b) >= 7 and b[4] == command]
+
+
+def unit_frames(frames):
+    return [b for _, d, s, b in frames if d == "unit>host"]
+
+
+def mode_replies(frames):
+    """The unit's answers to the mode query: (version 2, mode)."""
+    out = []
+    for b in unit_frames(frames):
+        if len(b) >= 6 + 55 and b[4] == 0x01:
+            p = b[5:-2]
+            out.append((p[39:46].rstrip(b"\0").decode("latin-1"), p[53:55].rstrip(b"\0").decode("latin-1")))
+    return out
+
+
+def expect(condition, problem):
+    if not condition:
+        raise StepFailed(problem)
+
+
+def firmware(path, blocks, name=EDITOR_NAME, magic=b"Vorel_TAG", start=0x08004000):
+    """A firmware container of one branch of whole 512-byte blocks (see the updater's reader)."""
+    data = bytes((i * 7 + i // 512) & 0xFF for i in range(512 * blocks))
+    tag = magic + name.encode().ljust(32, b"\0") + struct.pack("<BBIbi", 0x31, 0x32, 300, 1, start)
+    branch = magic + struct.pack("<IIiBBiI", 640 + 1, 0, len(data), 0x21, 0x22, 1000, start)
+    with open(path, "wb") as f:
+        f.write(tag.ljust(128, b"\0") + branch.ljust(512, b"\0") + data)
+    return data
+
+
+# ---- the days: each a table of steps (caption, act, check) ----
+
+APP_UNIT = "[unit]\nvid = 0x0483\npid = 0x5706\nrelease = 200\nrole = app\n"
+BOOT_UNIT = "[unit]\nvid = 0x0483\npid = 0x5703\nrelease = 200\nrole = boot\n"
+SEEDED = APP_UNIT + "seed = varied:1\n"
+
+
+class Day:
+    """Shared acts and checks of the steps; each day lists its steps in STEPS."""
+
+    scenario = SEEDED
+
+    def __init__(self, s):
+        self.s, self.x = s, s.x
+        self.main = None
+        self.pid = None
+
+    # acts
+    def start(self):
+        self.s.start_updater(self.scenario)
+
+    def nothing(self):
+        pass
+
+    def click_main(self, x, y):
+        return lambda: self.x.click(self.main, x, y)
+
+    def close_main(self):
+        self.s.set_mark()
+        self.x.request_close(self.main)
+
+    # The editor's message box (520 x 242): its YES and NO buttons.
+    YES, NO = (166, 184), (353, 184)
+
+    def answer(self, button):
+        return lambda: self.x.click(self.question, *button)
+
+    # checks
+    def editor_started(self):
+        self.main = self.x.window("the editor's window", 1280, 720, seconds=30)
+        self.pid = self.s.editor_pid()
+        expect(self.pid, "the editor in front of the window is not the one the updater started")
+        expect(self.main[1] == self.pid, "the 1280x720 window is not the editor's")
+
+    def startup_read_complete(self):
+        self.editor_started()
+        wait_for("the start-up read in the unit's trace",
+                 lambda: vutrace.complete(*vutrace.startup_state(self.s.frames())[:2]), 60)
+        time.sleep(1.5)  # the list refresh the editor makes 1000 ms after the read
+        problems = vutrace.problems(self.s.frames())
+        expect(not problems, "; ".join(problems))
+
+    def page_requested(self, page, sub):
+        def check():
+            wait_for("page request %d/%d at the unit" % (page, sub),
+                     lambda: bytes([page, sub]) in [p[:2] for p in host_commands(self.s.since_mark(), 0x82)])
+        return check
+
+    def box_of(self, pid, what, besides=None):
+        """A window of that process other than its main window: a message box or a dialog."""
+        skip = besides[0] if besides else None
+        return wait_for(what, lambda: next((w for w in self.x.windows() if w[1] == pid and w[0] != skip), None))
+
+    def question_shown(self):
+        self.question = self.box_of(self.pid, "the close question", self.main)
+        time.sleep(0.5)  # the box fades in over its overlay
+
+    def nothing_sent(self):
+        time.sleep(0.5)
+        sent = [b for _, d, s, b in self.s.since_mark() if d == "host>unit"]
+        expect(not sent, "the editor wrote %d frames" % len(sent))
+        expect(self.s.editor_pid() == self.pid, "the editor ended")
+
+    def editor_ended(self, status=0):
+        def check():
+            got = self.s.exit_status(self.pid, "the editor to end")
+            expect(got == status, "the editor ended with status %s, not %d" % (got, status))
+            problems = vutrace.problems(self.s.frames(), startup=False)
+            expect(not problems, "; ".join(problems))
+        return check
+
+    def updater_ended(self, status):
+        def check():
+            wait_for("the updater to end", lambda: self.s.updater.poll() is not None, 15)
+            expect(self.s.updater.returncode == status,
+                   "the updater ended with %s, not %d" % (self.s.updater.returncode, status))
+        return check
+
+
+class EditorDay(Day):
+    """Start through the updater, the start-up read, the pages, the close question."""
+
+    def steps(self):
+        return [
+            ("start", "The user starts the updater; no unit waits in its boot loader, so it starts the "
+             "editor, which reads the whole unit: 256 presets, the current one, the system settings.", self.start, self.startup_read_complete),
+            ("updater-gone", "The updater ended with 0 as soon as the editor was started.",
+             self.nothing, self.updater_ended(0)),
+            ("ctrl", "CTRL: the footswitch page; the unit is asked to show its CTRL page.",
+             self.marked(self.click_main(44, 206)), self.page_requested(7, 1)),
+            ("exp", "EXP: the expression pedal page; the unit shows its EXP page.",
+             self.marked(self.click_main(44, 272)), self.page_requested(6, 1)),
+            ("menu", "MENU: the system page; the unit shows its menu.",
+             self.marked(self.click_main(44, 338)), self.page_requested(2, 1)),
+            ("home", "HOME: back to the chain; the unit shows its home page with the open module.",
+             self.marked(self.click_main(44, 140)), self.page_requested(0, 1)),
+            ("close-question", "Closing the window asks \"App will exit\".", self.close_main, self.question_shown),
+            ("close-no", "NO keeps the editor open and sends nothing.", self.answer(self.NO), self.nothing_sent),
+            ("close-again", "Closing again asks again.", self.close_main, self.question_shown),
+            ("close-yes", "YES ends the editor with 0.", self.answer(self.YES), self.editor_ended(0)),
+        ]
+
+    def marked(self, act):
+        def run():
+            self.s.set_mark()
+            act()
+        return run
+
+
+class UpdaterBase(Day):
+    """What the updater's days share: its message box, its window and its buttons."""
+
+    scenario = BOOT_UNIT
+    OK = (226, 182)  # the updater's message box (452 x 220): its one button
+    START, OPEN = (200, 160), (354, 160)  # in the updater's window (400 x 200)
+
+    def prompt_shown(self):
+        wait_for("the unit's answer in boot-loader mode",
+                 lambda: [m for _, m in mode_replies(self.s.frames())] == ["B"])
+        self.box = self.x.window("the updater's prompt", 452, 220)
+        expect(self.box[1] == self.s.updater.pid, "the prompt is not the updater's")
+        time.sleep(0.3)
+
+    def dismiss(self):
+        self.x.click(self.box, *self.OK)
+
+    def window_shown(self):
+        self.main = self.x.window("the updater's window", 400, 200)
+        self.s.set_mark()
+        time.sleep(0.3)
+
+    def press(self, button):
+        def act():
+            self.s.set_mark()
+            self.x.click(self.main, *button)
+        return act
+
+    def unit_untouched(self):
+        time.sleep(0.5)
+        sent = [b for _, d, _, b in self.s.since_mark() if d == "host>unit"]
+        expect(not sent, "the updater wrote %d frames to the unit" % len(sent))
+
+    # The program folder's settings file: "Config.ini" and "config.ini" are one file here, as on
+    # the platform the programs come from, and the updater keeps "/Device/Path" in it.
+    def settings(self):
+        ini = configparser.ConfigParser(interpolation=None)
+        ini.optionxform = str
+        ini.read(self.s.path("Config.ini"))
+        return ini
+
+    def setting(self):
+        return self.settings().get("Device", "Path", fallback="")
+
+    def set_setting(self, value):
+        ini = self.settings()
+        ini["Device"]["Path"] = value
+        with open(self.s.path("Config.ini"), "w") as f:
+            ini.write(f, space_around_delimiters=False)
+
+
+class UpdaterDay(UpdaterBase):
+    """The updater's day: the unit waits in its boot loader; the user picks the firmware file in the
+    updater's file dialog, updates, and closes."""
+
+    BLOCKS = 8
+
+    def steps(self):
+        self.vf = os.path.join(self.s.out, "Zenvo Kap Pro V1.0.1.vf")
+        self.data = firmware(self.vf, self.BLOCKS)
+        return [
+            ("start", "The user starts the updater; the unit answers in its boot loader; the updater "
+             "warns before anything is written.", self.start, self.prompt_shown),
+            ("window", "Ok: the updater's window, ready; no firmware in the program folder, so no path yet.",
+             self.dismiss, self.window_ready),
+            ("open-dialog", "The open button shows the file dialog \"打开文件\" on the program folder.",
+             self.press(self.OPEN), self.dialog_shown),
+            ("file-picked", "The user types the container's path and presses Return: the window shows it "
+             "and the updater keeps it in \"config.ini\"; the unit is not touched.", self.pick, self.picked),
+            ("update", "Start: erase, every block in order, the jump and the reset reach the unit; "
+             "\"Update Succeed\".", self.press(self.START), self.updated),
+            ("close", "Start, now the close button, ends the updater with 0.", self.press(self.START),
+             self.updater_ended(0)),
+        ]
+
+    def window_ready(self):
+        self.window_shown()
+        expect(self.setting() == "", "config.ini already names a firmware file")
+        self.unit_untouched()
+
+    def dialog_shown(self):
+        self.dialog = self.box_of(self.s.updater.pid, "the file dialog", self.main)
+        expect(self.dialog[2] == "打开文件", "the file dialog is titled %r" % self.dialog[2])
+        time.sleep(0.5)
+
+    def pick(self):
+        self.x.type(self.dialog, self.vf)
+        self.x.key(self.dialog, "Return")
+
+    def picked(self):
+        wait_for("the file dialog to close", lambda: all(w[0] != self.dialog[0] for w in self.x.windows()))
+        wait_for("the chosen path in config.ini", lambda: self.setting() == self.vf)
+        self.unit_untouched()
+
+    def updated(self):
+        wait_for("the reset at the unit", lambda: host_commands(self.s.since_mark(), 0xFF), 30)
+        frames = self.s.since_mark()
+        erase = host_commands(frames, 0x31)
+        expect(erase == [struct.pack("<i", 0x08004000)], "the erase was %r" % erase)
+        blocks = host_commands(frames, 0x21)
+        expect([b[:2] for b in blocks] == [struct.pack(">H", 0x4000 + k) for k in range(self.BLOCKS)],
+               "the blocks were numbered %s" % [b[:2].hex() for b in blocks])
+        expect(b"".join(b[2:] for b in blocks) == self.data, "the blocks do not carry the file's data")
+        expect(host_commands(frames, 0x0C) == [struct.pack("<I", 0x08004000)], "no jump to the start address")
+        time.sleep(0.5)
+
+
+class UpdaterFailures(UpdaterBase):
+    """The updater's failures: firmware of another version on the unit, a bad ".vf"."""
+
+    # A unit that answers the updater's query in application mode, with another version.
+    scenario = BOOT_UNIT.replace("role = boot", "role = app") + "version = B2.0.0\n"
+
+    def steps(self):
+        return [
+            ("other-version", "The unit runs application firmware of another version: \"The device is "
+             "disconnected.\" and the editor is not started.", self.start, self.refused),
+            ("other-version-ok", "Ok ends the updater with -1.", self.dismiss, self.updater_ended(255)),
+            ("bad-vf", "A \".vf\" that is no firmware container, named in \"config.ini\" as the last "
+             "file used (the updater's own setting): the window shows its path.", self.start_bad, self.bad_ready),
+            ("bad-vf-start", "Start: \"Open Firmware Fail\"; nothing is written to the unit.",
+             self.press(self.START), self.unit_untouched),
+            ("bad-vf-close", "Closing the window ends the updater.", self.close_updater, self.updater_ended(0)),
+        ]
+
+    def refused(self):
+        wait_for("the unit's answer", lambda: mode_replies(self.s.frames()) == [("B2.0.0", "A")])
+        self.box = self.x.window("the updater's error", 452, 220)
+        expect(self.box[1] == self.s.updater.pid, "the error is not the updater's")
+        expect(self.s.editor_pid() is None, "the editor was started")
+        time.sleep(0.3)
+
+    def start_bad(self):
+        bad = os.path.join(self.s.program, "Firmware", "Zenvo Kap Pro broken.vf")
+        firmware(bad, 2, magic=b"NOT_A_TAG")
+        self.set_setting(bad)
+        os.remove(self.s.trace)
+        self.s.start_updater(BOOT_UNIT)
+
+    def bad_ready(self):
+        self.prompt_shown()
+        self.dismiss()
+        self.window_shown()
+
+    def close_updater(self):
+        self.x.request_close(self.main)
+
+
+class EditorFailures(Day):
+    """The editor's failures: the unit pulled out during the start-up read, a silent unit."""
+
+    def steps(self):
+        return [
+            ("unplugged", "The unit is pulled out during the start-up read: \"The device is disconnected\" "
+             "for a second.", self.start_unplugged, self.notice_shown),
+            ("unplugged-end", "Then the editor ends by itself with 0.", self.nothing, self.editor_ended(0)),
+            ("silent", "A unit that never answers: the editor asks for its data and waits.",
+             self.start_silent, self.waits),
+            ("silent-close", "Closing still asks \"App will exit\".", self.close_main, self.question_shown),
+            ("silent-yes", "YES ends the editor with 0.", self.answer(self.YES), self.editor_ended(0)),
+        ]
+
+    def start_unplugged(self):
+        self.s.start_updater(SEEDED + "disconnect_after = 700\n")
+
+    def notice_shown(self):
+        self.pid = wait_for("the editor", self.s.editor_pid, 30)
+        wait_for("the notice", lambda: next((w for w in self.x.windows()
+                                             if w[1] == self.pid and (w[5], w[6]) != (1280, 720)), None))
+        frames = self.s.frames()
+        stored, current, _ = vutrace.startup_state(frames)
+        expect(not vutrace.complete(stored, current), "the start-up read completed")
+        expect(host_commands(frames, 0xE0), "the editor never asked for the presets")
+
+    def start_silent(self):
+        os.remove(self.s.trace)
+        self.s.start_updater(SEEDED + "no_reply = 1\n")
+
+    def waits(self):
+        self.editor_started()
+        wait_for("the editor's start-up requests", lambda: host_commands(self.s.frames(), 0xE0))
+        time.sleep(1)
+        expect(not unit_frames(self.s.frames()), "the silent unit answered")
+        problems = vutrace.problems(self.s.frames(), startup=False)
+        expect(not problems, "; ".join(problems))
+
+
+DAYS = {"editor": EditorDay, "updater": UpdaterDay, "editor-failures": EditorFailures,
+        "updater-failures": UpdaterFailures}
+
+
+def run_day(build, name):
+    out = os.path.join(build, "e2e", name)
+    shutil.rmtree(out, ignore_errors=True)
+    os.makedirs(out)
+    display = Display()
+    session = Session(build, out, display)
+    day = DAYS[name](session)
+    done = []
+    failure = None
+    try:
+        for number, (step, caption, act, check) in enumerate(day.steps(), 1):
+            act()
+            try:
+                check()
+            finally:
+                shot = "%02d-%s.png" % (number, step)
+                display.screenshot(os.path.join(out, shot))
+                done.append({"step": step, "caption": caption, "shot": shot})
+            print("ok   %s/%s" % (name, step))
+    except StepFailed as e:
+        failure = "%s/%s: %s" % (name, done[-1]["step"] if done else "?", e)
+        done[-1]["failed"] = str(e) if done else None
+        for log in ("programs.log",):
+            p = os.path.join(out, log)
+            if os.path.exists(p):
+                print("--- %s (last lines)" % log)
+                print("".join(open(p, errors="replace").readlines()[-20:]))
+    finally:
+        session.stop_all()
+        display.close()
+        with open(os.path.join(out, "steps.json"), "w") as f:
+            json.dump(done, f, indent=1)
+        write_gallery(build)
+    return failure
+
+
+def write_gallery(build):
+    """One page with every screenshot of every day that has run, in the order of DAYS."""
+    root = os.path.join(build, "e2e")
+    parts = ["<!doctype html><meta charset=utf-8><title>End to end</title>",
+             "<style>body{background:#1e2124;color:#ddd;font:15px sans-serif;margin:24px}"
+             "figure{display:inline-block;margin:0 16px 24px 0;vertical-align:top;width:700px}"
+             "img{width:700px;border:1px solid #444}h2{color:#63E38C}.failed{color:#f66}</style>",
+             "<h1>The product end to end</h1>"]
+    for name in DAYS:
+        try:
+            with open(os.path.join(root, name, "steps.json")) as f:
+                steps = json.load(f)
+        except (OSError, ValueError):
+            continue
+        parts.append("<h2>%s</h2>" % html.escape(DAYS[name].__doc__ or name))
+        for n in steps:
+            failed = ("<br><span class=failed>FAILED: %s</span>" % html.escape(n["failed"])) if n.get("failed") else ""
+            parts.append("<figure><a href='%s/%s'><img src='%s/%s'></a><figcaption><b>%s</b> %s%s</figcaption></figure>"
+                         % (name, n["shot"], name, n["shot"], html.escape(n["step"]), html.escape(n["caption"]), failed))
+    tmp = os.path.join(root, ".gallery.%d.html" % os.getpid())
+    with open(tmp, "w") as f:
+        f.write("\n".join(parts) + "\n")
+    os.replace(tmp, os.path.join(root, "gallery.html"))
+
+
+def main():
+    if len(sys.argv) < 3:
+        sys.exit(__doc__)
+    build = os.path.realpath(sys.argv[1])
+    names = list(DAYS) if sys.argv[2:] == ["all"] else sys.argv[2:]
+    unknown = [n for n in names if n not in DAYS]
+    if unknown:
+        sys.exit("unknown days: %s (known: %s)" % (", ".join(unknown), ", ".join(DAYS)))
+    failures = [f for f in (run_day(build, n) for n in names) if f]
+    for f in failures:
+        print("FAIL: " + f)
+    print("gallery: " + os.path.join(build, "e2e", "gallery.html"))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The running editor, as shipped, under Xvfb against the preloaded virtual unit (seeded, not paced):
-# its idle CPU over 10 s and its resident memory once the start-up read is done, each beside an empty
-# Qt window of the same size measured over the same 10 s (bench/qtbaseline.cpp).
+# its idle CPU and wake-ups per thread over 10 s, and its resident and private memory once the start-up
+# read is done, each beside an empty Qt window of the same size measured over the same 10 s
+# (bench/qtbaseline.cpp). The unit's trace file is set, so the unit keeps no frame log in the editor's
+# memory.
 #   editor_idle.sh <build folder>
 set -uo pipefail
 if [ -z "${EDITOR_BENCH_XVFB:-}" ]; then
@@ -30,6 +32,22 @@ chmod 700 "$work/runtime"
 # CPU time of every thread of a process, in nanoseconds (scheduler statistics, finer than clock ticks).
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f", s }'; }
 rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status" 2>/dev/null || echo 0; }
+# Memory no other process shares (the libraries' shared pages left out).
+private_kib() { awk '/^Private_(Clean|Dirty):/ { s += $2 } END { print s + 0 }' "/proc/$1/smaps_rollup" 2>/dev/null; }
+# One line per thread: id, voluntary context switches (each one a sleep that a wake-up ends), name.
+wakeups() {
+  local t
+  for t in /proc/"$1"/task/*; do
+    printf '%s\t%s\t%s\n' "${t##*/}" "$(awk '/^voluntary_ctxt_switches:/ {print $2}' "$t/status" 2>/dev/null)" \
+      "$(cat "$t/comm" 2>/dev/null)"
+  done
+}
+# Wake-ups per second over the interval between two of those snapshots: in all, then per thread.
+wakeup_rates() {
+  awk -F'\t' -v secs="$3" 'FNR == NR { before[$1] = $2; next }
+    { n = ($2 - before[$1]) / secs; total += n; if (n > 0) list = list sprintf("%s%s %.1f", list == "" ? "" : ", ", $3, n) }
+    END { printf "%.1f\t%s", total, (list == "" ? "none" : list) }' "$1" "$2"
+}
 
 measure() {
   cd "$build/bin"
@@ -45,20 +63,32 @@ measure() {
     return
   fi
   sleep 2 # the list refresh that follows the read
-  local e0 b0 e1 b1 erss brss
+  local e0 b0 e1 b1 erss brss epriv bpriv ewake bwake
   erss=$(rss_kib "$ed")
   brss=$(rss_kib "$base")
+  epriv=$(private_kib "$ed")
+  bpriv=$(private_kib "$base")
+  wakeups "$ed" >"$work/ed.w0"
+  wakeups "$base" >"$work/base.w0"
   e0=$(cpu_ns "$ed")
   b0=$(cpu_ns "$base")
   sleep 10
   e1=$(cpu_ns "$ed")
   b1=$(cpu_ns "$base")
-  awk -v e=$((e1 - e0)) -v b=$((b1 - b0)) 'BEGIN {
-    printf "editor_idle_cpu: %.3f%% of one core over 10 s after the start-up read (reference: empty Qt window %.3f%%)\n",
-           100 * e / 1e10, 100 * b / 1e10 }'
-  awk -v e="$erss" -v b="$brss" 'BEGIN {
-    printf "editor_rss: %.1f MiB after the start-up read (reference: empty Qt window %.1f MiB, ratio %.2f; the unit image is 2.0 MiB)\n",
-           e / 1024, b / 1024, (b > 0 ? e / b : 0) }'
+  wakeups "$ed" >"$work/ed.w1"
+  wakeups "$base" >"$work/base.w1"
+  ewake=$(wakeup_rates "$work/ed.w0" "$work/ed.w1" 10)
+  bwake=$(wakeup_rates "$work/base.w0" "$work/base.w1" 10)
+  awk -v e=$((e1 - e0)) -v b=$((b1 - b0)) -v ew="$ewake" -v bw="$bwake" 'BEGIN {
+    split(ew, E, "\t"); split(bw, B, "\t")
+    printf "editor_idle_cpu: %.3f%% of one core over 10 s after the start-up read (reference: empty Qt window %.3f%%%s); ",
+           100 * e / 1e10, 100 * b / 1e10, (b > 0 ? sprintf(", ratio %.2f", e / b) : "")
+    printf "wake-ups per second %s (reference %s), by thread: %s\n", E[1], B[1], E[2] }'
+  awk -v e="$erss" -v b="$brss" -v ep="$epriv" -v bp="$bpriv" 'BEGIN {
+    printf "editor_rss: %.1f MiB after the start-up read (reference: empty Qt window %.1f MiB, ratio %.2f); ",
+           e / 1024, b / 1024, (b > 0 ? e / b : 0)
+    printf "private memory %.1f MiB, %.1f MiB above the empty window'"'"'s %.1f MiB (the unit image is 2.0 MiB)\n",
+           ep / 1024, (ep - bp) / 1024, bp / 1024 }'
   kill "$ed" "$base" 2>/dev/null
   wait "$ed" "$base" 2>/dev/null
 }

@@ -10,9 +10,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -35,26 +36,30 @@ int main(int argc, char **argv) {
     c.branches = {{TestContainer::pattern(1024 * 1024, 3)}};
     vf_path = writeFile(dir.path(), QStringLiteral("fw.vf"), c.build());
 
+    // Timed when the window would show the outcome ("Update Succeed" reaches the GUI thread), before the
+    // controller joins its reader, which may take a read time-out and is not part of the update.
     QString result;
-    QObject::connect(&main_core, &Core::updateInfo, &app, [&](int type, QVariant info) {
-        if (type == 0)
-            result = info.toString();
-    });
+    double elapsed = 0;
     QElapsedTimer clock;
+    QEventLoop loop;
+    QObject::connect(&main_core, &Core::updateInfo, &app, [&](int type, QVariant info) {
+        if (type != 0 || !result.isEmpty())
+            return;
+        elapsed = double(clock.nsecsElapsed()) / 1e6;
+        result = info.toString();
+        loop.quit();
+    });
+    QTimer::singleShot(300000, &loop, &QEventLoop::quit);
     clock.start();
     main_core.startUpdate();
-    while (result.isEmpty() && clock.elapsed() < 300000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(1);
-    }
-    const double elapsed = double(clock.elapsed());
+    loop.exec();
 
     size_t reports = 0;
     for (const vu::LoggedFrame &f : unit->log())
         reports += (f.bytes.size() + MyLibusb::HidDataPerReport - 1) / MyLibusb::HidDataPerReport;
     main_core.shutdown();
     vu::reset();
-    std::printf("updater_write: 1 MiB in %.0f ms (%s), paced wire time %zu ms, ratio %.3f\n", elapsed,
+    std::printf("updater_write: 1 MiB in %.1f ms to \"%s\", paced wire time %zu ms, ratio %.3f\n", elapsed,
                 result.isEmpty() ? "no result" : qPrintable(result), reports,
                 reports ? elapsed / double(reports) : 0.0);
     return 0;

@@ -1,17 +1,40 @@
 # Static library from every .cpp/.h of the calling folder, except the files listed after EXCLUDE.
+# One folder is one library: sources in a sub-folder would be left out without a word, so they stop
+# the configuration instead.
 function(add_glob_library name)
   cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  file(GLOB_RECURSE all_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  list(REMOVE_ITEM all_srcs ${srcs})
+  if(all_srcs)
+    list(JOIN all_srcs "\n  " nested)
+    message(FATAL_ERROR "add_glob_library(${name}) takes the files of ${CMAKE_CURRENT_SOURCE_DIR} only; "
+                        "move these into it or give them a library of their own:\n  ${nested}")
+  endif()
   foreach(ex ${ARG_EXCLUDE})
     list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${ex})
   endforeach()
-  if(NOT srcs)
-    set(stub ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
-    file(WRITE ${stub} "// empty until the folder has sources\n")
-    set(srcs ${stub})
-  endif()
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+endfunction()
+
+# The environment every test runs in: offscreen widgets, sanitizer reports that abort the test, and the
+# leak suppressions for the system libraries.
+set(TEST_ENVIRONMENT
+    "QT_QPA_PLATFORM=offscreen"
+    "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/.ci/lsan.supp")
+
+# Registers a test executable with ctest under that environment.
+function(add_suite_test name target)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "LABELS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 600)
+  endif()
+  add_test(NAME ${name} COMMAND ${target})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${TEST_ENVIRONMENT}" LABELS "${ARG_LABELS}"
+                                          TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 
 # One QtTest executable per tests/<area>/tst_*.cpp, linked with the given libraries.
@@ -30,10 +53,6 @@ function(add_area_tests area)
     target_link_libraries(${target} PRIVATE Qt5::Test ${ARG_LIBS})
     target_compile_definitions(${target} PRIVATE TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
                                                  TEST_BUILD_DIR="${CMAKE_BINARY_DIR}")
-    add_test(NAME ${area}/${n} COMMAND ${target})
-    set_tests_properties(${area}/${n} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/.ci/lsan.supp"
-      LABELS "${area};${ARG_LABELS}"
-      TIMEOUT 600)
+    add_suite_test(${area}/${n} ${target} LABELS ${area} ${ARG_LABELS})
   endforeach()
 endfunction()

@@ -8,7 +8,7 @@ PKGS=(
   libhidapi-dev libusb-1.0-0-dev
   xvfb xauth x11-apps imagemagick libx11-dev xdotool xcompmgr
   fonts-dejavu-core fonts-liberation
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format-14
   python3
 )
 

@@ -594,6 +594,24 @@ void AppFirmware::onFrame(Unit &unit, const Bytes &frame) {
     send(unit, out);
 }
 
+// A frame cut at the split byte (two pieces, each in input reports that carry exactly their own bytes),
+// or sent whole with its corrupt CRC.
+void AppFirmware::sendAltered(Unit &unit, const Bytes &bytes, int splitAt) {
+    if (splitAt > 0 && size_t(splitAt) < bytes.size()) {
+        for (const auto &piece :
+             {Bytes(bytes.begin(), bytes.begin() + splitAt), Bytes(bytes.begin() + splitAt, bytes.end())}) {
+            for (size_t at = 0; at < piece.size(); at += 63) {
+                Bytes report{uint8_t(std::min<size_t>(63, piece.size() - at))};
+                report.insert(report.end(), piece.begin() + at,
+                              piece.begin() + std::min(piece.size(), at + 63));
+                unit.sendRawReport(report);
+            }
+        }
+    } else {
+        unit.sendFrameBytes(bytes);
+    }
+}
+
 void AppFirmware::send(Unit &unit, const Out &out) {
     for (const auto &f : out) {
         int index, splitAt, disconnectAfter;
@@ -607,24 +625,13 @@ void AppFirmware::send(Unit &unit, const Out &out) {
             splitAt = m_splitAt;
             disconnectAfter = m_disconnectAfter;
         }
-        Bytes bytes = makeFrame(f.first, f.second);
-        if (corrupt)
-            bytes.back() ^= 0x5A;
-        if (splitAt > 0 && size_t(splitAt) < bytes.size()) {
-            // Two pieces, each cut into input reports that carry exactly their own bytes.
-            for (const auto &piece : {Bytes(bytes.begin(), bytes.begin() + splitAt),
-                                      Bytes(bytes.begin() + splitAt, bytes.end())}) {
-                for (size_t at = 0; at < piece.size(); at += 63) {
-                    Bytes report{uint8_t(std::min<size_t>(63, piece.size() - at))};
-                    report.insert(report.end(), piece.begin() + at,
-                                  piece.begin() + std::min(piece.size(), at + 63));
-                    unit.sendRawReport(report);
-                }
-            }
-        } else if (corrupt) {
-            unit.sendFrameBytes(bytes);
+        if (!corrupt && splitAt <= 0) {
+            unit.sendFrame(f.first, f.second); // the frame is built (and its CRC computed) once, there
         } else {
-            unit.sendFrame(f.first, f.second);
+            Bytes bytes = makeFrame(f.first, f.second);
+            if (corrupt)
+                bytes.back() ^= 0x5A;
+            sendAltered(unit, bytes, splitAt);
         }
         if (disconnectAfter >= 0 && index + 1 >= disconnectAfter) {
             for (const auto &u : units())

@@ -154,6 +154,7 @@ protected:
     // one override it for further commands and call it for the rest; true when the command was known.
     virtual bool handle(uint8_t cmd, const Bytes &payload, Out &out);
     void send(Unit &unit, const Out &out);
+    void sendAltered(Unit &unit, const Bytes &frame, int splitAt);
     bool handleBackup(uint8_t cmd, const Bytes &payload, Out &out); // 0xAA, 0xAB, 0xE1, 0xE4
     bool handleUpload(uint8_t cmd, const Bytes &payload,
                       Out &out); // 0xE2 and the upload faults, then the above

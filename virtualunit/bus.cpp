@@ -80,12 +80,13 @@ void Bus::setTraceFile(const std::string &path) {
     traceFile = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
     if (!path.empty() && !traceFile)
         std::fprintf(stderr, "virtualunit: cannot open trace file %s\n", path.c_str());
+    tracingOn.store(traceFile != nullptr);
 }
 
-void Bus::trace(const LoggedFrame &f) {
+bool Bus::trace(const LoggedFrame &f) {
     std::lock_guard<std::mutex> lock(traceMutex);
     if (!traceFile)
-        return;
+        return false;
     const double ms = std::chrono::duration<double, std::milli>(f.time - start).count();
     std::fprintf(traceFile, "%12.3f %s %s%s", ms, f.fromHost ? "host>unit" : "unit>host",
                  f.raw ? "raw" : (f.crcOk ? "ok " : "bad"), f.longLength ? " long" : "");
@@ -93,6 +94,7 @@ void Bus::trace(const LoggedFrame &f) {
         std::fprintf(traceFile, " %02X", b);
     std::fputc('\n', traceFile);
     std::fflush(traceFile);
+    return true;
 }
 
 // ---- public control API ----

@@ -5,6 +5,7 @@
 
 #include "unitstate.h"
 
+#include <atomic>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -39,8 +40,11 @@ public:
     void misuse(const char *what);
     int misuseCount();
 
-    void trace(const LoggedFrame &f);
+    // Writes the frame to the trace file; false when no trace file is set.
+    bool trace(const LoggedFrame &f);
     void setTraceFile(const std::string &path);
+    // A trace file is set: the units then keep no frame log of their own.
+    bool tracing() const { return tracingOn.load(); }
 
     std::mutex m;
     std::vector<std::shared_ptr<Unit>> units;            // attached, in list order
@@ -59,6 +63,7 @@ private:
     Bus() = default;
     std::mutex traceMutex;
     std::FILE *traceFile = nullptr;
+    std::atomic<bool> tracingOn{false};
     Clock::time_point start = Clock::now();
 };
 

@@ -3,13 +3,28 @@
 
 namespace vu {
 
+namespace {
+
+// The 256-entry table of polynomial 0x1021, so a frame costs one lookup a byte.
+struct CrcTable {
+    uint16_t v[256];
+    constexpr CrcTable() : v() {
+        for (int i = 0; i < 256; ++i) {
+            uint16_t crc = uint16_t(i << 8);
+            for (int b = 0; b < 8; ++b)
+                crc = (crc & 0x8000) ? uint16_t((crc << 1) ^ 0x1021) : uint16_t(crc << 1);
+            v[i] = crc;
+        }
+    }
+};
+constexpr CrcTable kCrcTable;
+
+} // namespace
+
 uint16_t crc16gsm(const uint8_t *p, size_t n) {
     uint16_t crc = 0;
-    for (size_t i = 0; i < n; ++i) {
-        crc ^= uint16_t(p[i]) << 8;
-        for (int b = 0; b < 8; ++b)
-            crc = (crc & 0x8000) ? uint16_t((crc << 1) ^ 0x1021) : uint16_t(crc << 1);
-    }
+    for (size_t i = 0; i < n; ++i)
+        crc = uint16_t((crc << 8) ^ kCrcTable.v[(crc >> 8) ^ p[i]]);
     return uint16_t(~crc);
 }
 

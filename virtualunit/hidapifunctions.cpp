@@ -91,7 +91,7 @@ int HID_API_EXPORT HID_API_CALL hid_write(hid_device *dev, const unsigned char *
         return fail(L"Invalid write");
     Unit &unit = *dev->unit;
     Unit::State &s = unit.state();
-    s.paceWrite(length);
+    const Unit::State::PacedWrite paced = s.paceWrite(length);
     switch (s.nextWrite(data, length)) {
     case Unit::State::WriteVerdict::Error:
         return fail(L"Write failed");

@@ -402,13 +402,16 @@ int LIBUSB_CALL libusb_bulk_transfer(libusb_device_handle *dev_handle, unsigned 
         return LIBUSB_ERROR_OTHER;
     }
 
-    s.paceWrite(size_t(length));
-    if (s.nextWrite(data, size_t(length)) == Unit::State::WriteVerdict::Error)
-        return unit.attached() ? LIBUSB_ERROR_IO : LIBUSB_ERROR_NO_DEVICE;
-    const int limit = s.nextBulkOutLimit();
-    const int moved = limit >= 0 ? std::min(limit, length) : length;
-    if (moved > 0)
-        s.takeHostBytes(unit, data, size_t(moved));
+    int limit, moved;
+    {
+        const Unit::State::PacedWrite paced = s.paceWrite(size_t(length));
+        if (s.nextWrite(data, size_t(length)) == Unit::State::WriteVerdict::Error)
+            return unit.attached() ? LIBUSB_ERROR_IO : LIBUSB_ERROR_NO_DEVICE;
+        limit = s.nextBulkOutLimit();
+        moved = limit >= 0 ? std::min(limit, length) : length;
+        if (moved > 0)
+            s.takeHostBytes(unit, data, size_t(moved));
+    }
     if (actual_length)
         *actual_length = moved;
     if (limit >= 0 && limit < length) {

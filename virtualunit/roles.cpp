@@ -1,6 +1,5 @@
 // The role registry. Built-in roles are registered here explicitly, so that they exist in a
-// static link too (nothing else would pull their object files in). The build defines
-// VU_HAVE_APP_ROLE / VU_HAVE_BOOT_ROLE when appfirmware.cpp / bootloader.cpp define them.
+// static link too (nothing else would pull their object files in).
 #include "virtualunit.h"
 
 #include <mutex>
@@ -27,12 +26,8 @@ void ensureBuiltins() {
         return;
     r.builtinsDone = true;
     registerModeRole();
-#ifdef VU_HAVE_APP_ROLE
     registerAppRole();
-#endif
-#ifdef VU_HAVE_BOOT_ROLE
     registerBootRole();
-#endif
 }
 
 } // namespace

@@ -25,10 +25,6 @@ bool crcMatches(const Bytes &b, size_t total) {
     return b[total - 2] == uint8_t(crc >> 8) && b[total - 1] == uint8_t(crc & 0xFF);
 }
 
-std::chrono::milliseconds pacedDuration(size_t bytes) {
-    return std::chrono::milliseconds(std::max<size_t>(1, (bytes + HidReportSize - 1) / HidReportSize));
-}
-
 } // namespace
 
 Unit::Unit(const Identity &id) : d(new State(id)) {}
@@ -54,11 +50,11 @@ bool Unit::attached() const {
 }
 
 void Unit::sendFrame(uint8_t cmd, const Bytes &payload) {
-    d->queueFrame(makeFrame(cmd, payload));
+    d->queueFrame(makeFrame(cmd, payload), true);
 }
 
 void Unit::sendFrameBytes(const Bytes &frame) {
-    d->queueFrame(frame);
+    d->queueFrame(frame, frame.size() >= 6 && crcMatches(frame, frame.size()));
 }
 
 void Unit::sendRawReport(const Bytes &report) {
@@ -136,7 +132,8 @@ void Unit::setPaced(bool paced) {
 Unit::State::WriteVerdict Unit::State::nextWrite(const uint8_t *data, size_t n) {
     std::lock_guard<std::mutex> lock(m);
     const int index = writes++;
-    raws.emplace_back(data, data + n);
+    if (!Bus::instance().tracing())
+        raws.emplace_back(data, data + n);
     if (!isAttached)
         return WriteVerdict::Error;
     if (faults.writeErrorAfter >= 0 && index >= faults.writeErrorAfter)
@@ -159,24 +156,37 @@ int Unit::State::nextBulkOutLimit() {
     return -1;
 }
 
-void Unit::State::paceWrite(size_t bytes) {
+Unit::State::PacedWrite Unit::State::paceWrite(size_t bytes) {
     Clock::time_point until;
     {
         std::lock_guard<std::mutex> lock(m);
         if (!paced)
-            return;
-        until = std::max(Clock::now(), nextWriteSlot) + pacedDuration(bytes);
-        nextWriteSlot = until;
+            return PacedWrite(nullptr, {});
+        until = wire.write(Clock::now(), bytes);
     }
     std::this_thread::sleep_until(until);
+    std::lock_guard<std::mutex> lock(m);
+    wire.unitTakes(until);
+    return PacedWrite(this, until);
+}
+
+Unit::State::PacedWrite::~PacedWrite() {
+    if (!m_s)
+        return;
+    std::lock_guard<std::mutex> lock(m_s->m);
+    m_s->wire.handedBack(m_due, Clock::now());
 }
 
 void Unit::State::logFrame(bool fromHost, bool crcOk, const Bytes &bytes, bool longLength, bool raw) {
     LoggedFrame f{fromHost, crcOk, bytes, Clock::now(), longLength, raw};
-    Bus::instance().trace(f);
+    // With a trace file the file is the log: the preloaded unit lives inside the program it serves, and
+    // a copy of every frame in memory would be counted as the program's.
+    const bool traced = Bus::instance().trace(f);
     std::lock_guard<std::mutex> lock(m);
-    frames.push_back(std::move(f));
-    cv.notify_all();
+    if (!traced)
+        frames.push_back(std::move(f));
+    if (fromHost)
+        cv.notify_all(); // waitReceived; a reader is woken when reports are queued
 }
 
 void Unit::State::event(const std::string &e) {
@@ -255,17 +265,23 @@ void Unit::State::takeHostBytes(Unit &unit, const uint8_t *data, size_t n) {
 }
 
 void Unit::State::queue(Bytes report) {
+    std::vector<Bytes> one;
+    one.push_back(std::move(report));
+    queue(std::move(one));
+}
+
+void Unit::State::queue(std::vector<Bytes> reports) {
     std::lock_guard<std::mutex> lock(m);
-    Clock::time_point ready = Clock::now() + std::chrono::milliseconds(std::max(0, faults.replyDelayMs));
-    if (paced) {
-        ready = std::max(ready, lastReplySlot + pacedDuration(report.size()));
-        lastReplySlot = ready;
+    const std::chrono::milliseconds delay(std::max(0, faults.replyDelayMs));
+    const Clock::time_point now = Clock::now();
+    for (Bytes &report : reports) {
+        const Clock::time_point ready = paced ? wire.reply(now, delay, report.size()) : now + delay;
+        inbound.push_back({std::move(report), ready});
     }
-    inbound.push_back({std::move(report), ready});
     cv.notify_all();
 }
 
-void Unit::State::queueFrame(const Bytes &frame) {
+void Unit::State::queueFrame(const Bytes &frame, bool crcOk) {
     size_t chunk;
     {
         std::lock_guard<std::mutex> lock(m);
@@ -273,7 +289,10 @@ void Unit::State::queueFrame(const Bytes &frame) {
         if (faults.splitReportsAt >= 1)
             chunk = std::min(chunk, size_t(faults.splitReportsAt));
     }
-    logFrame(false, frame.size() >= 6 && crcMatches(frame, frame.size()), frame, false, false);
+    logFrame(false, crcOk, frame, false, false);
+    // All reports of the frame are queued at once: one wake-up of a waiting reader per frame, not per report.
+    std::vector<Bytes> reports;
+    reports.reserve((frame.size() + chunk - 1) / chunk);
     for (size_t at = 0; at < frame.size(); at += chunk) {
         const size_t n = std::min(chunk, frame.size() - at);
         // HID: fixed 64-byte report, byte 0 the count; bulk: a leading 0 and the bytes, unpadded.
@@ -282,19 +301,23 @@ void Unit::State::queueFrame(const Bytes &frame) {
         if (hid)
             report[0] = uint8_t(n);
         std::copy(frame.begin() + long(at), frame.begin() + long(at + n), report.begin() + 1);
-        queue(std::move(report));
+        reports.push_back(std::move(report));
     }
+    queue(std::move(reports));
 }
 
 Unit::State::ReadResult Unit::State::read(Bytes &out, int timeoutMs) {
     std::unique_lock<std::mutex> lock(m);
     const bool forever = timeoutMs < 0;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
+    bool waited = false;
     for (;;) {
         if (!isAttached)
             return ReadResult::Gone;
         const Clock::time_point now = Clock::now();
         if (!inbound.empty() && inbound.front().ready <= now) {
+            if (paced)
+                wire.handedBack(waited ? inbound.front().ready : now, now);
             out = std::move(inbound.front().data);
             inbound.pop_front();
             return ReadResult::Data;
@@ -308,6 +331,7 @@ Unit::State::ReadResult Unit::State::read(Bytes &out, int timeoutMs) {
             cv.wait(lock);
         else
             cv.wait_until(lock, wake);
+        waited = true;
     }
 }
 

@@ -2,6 +2,7 @@
 // Inside of a simulated unit: the host's writes on their way to frames, the reports queued
 // for the host, the log and the faults. Used by the hidapi and libusb functions only.
 
+#include "pacedwire.h"
 #include "virtualunit.h"
 
 #include <condition_variable>
@@ -35,11 +36,27 @@ struct Unit::State {
 
     // Unit -> host.
     void queue(Bytes report);
-    void queueFrame(const Bytes &frame);
+    void queue(std::vector<Bytes> reports); // in order, under one lock
+    // crcOk: what the log records; the caller knows it (a frame made here is good), so it is not computed
+    // twice.
+    void queueFrame(const Bytes &frame, bool crcOk);
     // Waits for the next report; timeoutMs < 0 waits without limit.
     ReadResult read(Bytes &out, int timeoutMs);
 
-    void paceWrite(size_t bytes);
+    // A paced host write: sleeps to the end of its slots; until the guard goes, the unit's handling of the
+    // bytes is the stand-in's time, not the program's.
+    class PacedWrite {
+    public:
+        PacedWrite(State *s, Clock::time_point due) : m_s(s), m_due(due) {}
+        PacedWrite(const PacedWrite &) = delete;
+        PacedWrite &operator=(const PacedWrite &) = delete;
+        ~PacedWrite();
+
+    private:
+        State *m_s; // null when not paced
+        Clock::time_point m_due;
+    };
+    [[nodiscard]] PacedWrite paceWrite(size_t bytes);
     void logFrame(bool fromHost, bool crcOk, const Bytes &bytes, bool longLength, bool raw);
     void event(const std::string &e);
     void markDetached();
@@ -57,8 +74,7 @@ struct Unit::State {
         Clock::time_point ready;
     };
     std::deque<Pending> inbound;
-    Clock::time_point lastReplySlot{};
-    Clock::time_point nextWriteSlot{};
+    PacedWire wire; // used while paced
 
     std::vector<LoggedFrame> frames;
     std::vector<Bytes> raws;

@@ -4,9 +4,9 @@
 #include "cglobaldatafunpro.h"
 #include "devicestate.h"
 #include "globaldata.h"
+#include "mylibusb.h"
 #include "presetpacknum.h"
 #include "sqqueue.h"
-#include "mylibusb.h"
 #include "virtualunit.h"
 
 // The editor's unit as a linked test attaches it: application firmware on the fixed HID ids.

@@ -1,5 +1,6 @@
 // The virtual unit itself, through the library functions it stands in for.
 #include "modefirmware.h"
+#include "pacedwire.h"
 #include "virtualunit.h"
 
 #include <QtTest>
@@ -8,6 +9,7 @@
 #include <libusb.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <thread>
@@ -125,6 +127,57 @@ private slots:
         writeHid(dev, vu::Bytes(20 * 63, 0));
         QVERIFY(Clock::now() - start >= std::chrono::milliseconds(20)); // one report per millisecond
         hid_close(dev);
+    }
+
+    // The paced timetable with made-up times (ms from t0): the program's own time counts, the stand-in's
+    // late wake-ups do not, and a reply is readable only once its slot has passed.
+    void pacedTimetable_data() {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("results");
+        // w<at>: write of one report at <at>, gives its end; b<due>:<now>: the host handed back late;
+        // r<at>: a reply report queued at <at>, gives when it is readable; u<due>: the unit takes a write
+        // that ended at <due>.
+        QTest::newRow("back to back after an oversleep") << "w0 b1:1.4 w1.4 b2:2.3 w2.3"
+                                                         << "1 2 3";
+        QTest::newRow("the host's own time counts") << "w0 b1:1.4 w1.5"
+                                                    << "1 2.1";
+        QTest::newRow("an idle host starts anew") << "w0 b1:1 w10"
+                                                  << "1 11";
+        QTest::newRow("a reply is charged its slot") << "w0 b1:1.2 r1.2"
+                                                     << "1 2";
+        QTest::newRow("replies queue behind each other") << "r0 r0 r0"
+                                                         << "1 2 3";
+        QTest::newRow("a late read does not delay the next write") << "r0 b1:1.6 w1.6"
+                                                                   << "1 2";
+    }
+
+    void pacedTimetable() {
+        QFETCH(QString, steps);
+        QFETCH(QString, results);
+        using D = std::chrono::duration<double, std::milli>;
+        const auto t0 = vu::PacedWire::Clock::time_point{} + std::chrono::hours(1);
+        auto at = [&](const QString &ms) {
+            return t0 + std::chrono::duration_cast<vu::PacedWire::Clock::duration>(D(ms.toDouble()));
+        };
+        vu::PacedWire wire;
+        QStringList got;
+        for (const QString &step : steps.split(' ')) {
+            const QString arg = step.mid(1);
+            vu::PacedWire::Clock::time_point end;
+            if (step.startsWith('w')) {
+                end = wire.write(at(arg), 64);
+            } else if (step.startsWith('r')) {
+                end = wire.reply(at(arg), {}, 64);
+            } else if (step.startsWith('u')) {
+                wire.unitTakes(at(arg));
+                continue;
+            } else {
+                wire.handedBack(at(arg.section(':', 0, 0)), at(arg.section(':', 1, 1)));
+                continue;
+            }
+            got << QString::number(std::round(D(end - t0).count() * 1000) / 1000);
+        }
+        QCOMPARE(got.join(' '), results);
     }
 
     void closedHandlesAreCaught() {
@@ -269,6 +322,9 @@ private slots:
         hid_device *dev = hid_open(0x0483, 0x5706, nullptr);
         writeHid(dev, vu::makeFrame(0x00, {0}));
         hid_close(dev);
+        // The file is the log: nothing is kept in memory besides it.
+        QVERIFY(unit->log().empty());
+        QVERIFY(unit->rawWrites().empty());
         vu::setTraceFile("");
         std::ifstream in(path);
         std::string host, reply;

@@ -116,17 +116,17 @@ class Display:
 
     def click(self, window, x, y, button=1):
         """A click at (x, y) inside the window, as a user's pointer makes it."""
-        self.run("mousemove", "--sync", window[3] + x, window[4] + y)
+        self.run("mousemove", window[3] + x, window[4] + y)
         time.sleep(0.05)
         self.run("click", button)
 
     def drag(self, window, start, end):
-        self.run("mousemove", "--sync", window[3] + start[0], window[4] + start[1])
+        self.run("mousemove", window[3] + start[0], window[4] + start[1])
         self.run("mousedown", 1)
         # Past the drag distance in small moves, as a hand does.
         steps = 12
         for i in range(1, steps + 1):
-            self.run("mousemove", "--sync", window[3] + start[0] + (end[0] - start[0]) * i // steps,
+            self.run("mousemove", window[3] + start[0] + (end[0] - start[0]) * i // steps,
                      window[4] + start[1] + (end[1] - start[1]) * i // steps)
             time.sleep(0.03)
         time.sleep(0.1)
@@ -178,6 +178,8 @@ class Display:
             left, top = max(0, min(w[3] for w in shown) - 20), max(0, min(w[4] for w in shown) - 20)
             right, bottom = max(w[3] + w[5] for w in shown) + 20, max(w[4] + w[6] for w in shown) + 20
             crop = ["-crop", "%dx%d+%d+%d" % (right - left, bottom - top, left, top), "+repage"]
+        else:
+            crop = ["-resize", "25%"]  # nothing is shown: a small empty screen says so
         subprocess.run(["import", "-window", "root", *crop, path], env=self.env, check=False,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
@@ -635,6 +637,7 @@ def run_day(build, name):
     failure = None
     try:
         for number, (step, caption, act, check) in enumerate(day.steps(), 1):
+            began = time.monotonic()
             act()
             try:
                 check()
@@ -642,7 +645,7 @@ def run_day(build, name):
                 shot = "%02d-%s.png" % (number, step)
                 display.screenshot(os.path.join(out, shot))
                 done.append({"step": step, "caption": caption, "shot": shot})
-            print("ok   %s/%s" % (name, step))
+            print("ok   %s/%s (%.1f s)" % (name, step, time.monotonic() - began))
     except StepFailed as e:
         failure = "%s/%s: %s" % (name, done[-1]["step"] if done else "?", e)
         done[-1]["failed"] = str(e) if done else None

@@ -10,7 +10,7 @@
                                      updater started the editor), and the unit delivered the whole
                                      start-up read
 
-Imported by the end-to-end driver (tests/e2e/e2e.py) for frames(), startup_state() and problems().
+Imported by the end-to-end driver (tests/e2e/e2e.py) for frames(), startup_state(), problems() and Unit.
 """
 import sys
 import time
@@ -60,6 +60,56 @@ def startup_state(trace):
             current.add(b[8])
             last = ms
     return stored, current, last
+
+
+CHAIN = 2464  # the chain order in a raw preset image: module + 1 for each position
+
+
+class Unit:
+    """The unit's presets as the trace shows them: the stored images the unit sent (0xA5 at start-up,
+    0xA7 on request) and its edit state (0x86), then what the host wrote over them, applied as the
+    unit applies it: 0xA0 sets the edit state's chain, 0xA6 n makes n current and reloads the edit
+    state from it, 0xA8 slot + name names the edit state and stores it under the slot, 0x83 stores
+    one 512-byte packet. Module edits are not replayed."""
+
+    def __init__(self, trace):
+        self.stored = [bytearray(4096) for _ in range(256)]
+        self.current = None
+        self.edit = bytearray(4096)
+        for _, direction, status, b in trace:
+            if status != "ok" or len(b) < 7:
+                continue
+            p = b[5:-2]
+            if direction == "unit>host" and b[4] in (0xA5, 0xA7, 0x86) and len(p) >= 4 + 512:
+                n, k = p[1] << 8 | p[2], p[3]
+                if n < 256 and k < 8:
+                    (self.edit if b[4] == 0x86 else self.stored[n])[512 * k:512 * k + 512] = p[4:4 + 512]
+                    if b[4] == 0x86:
+                        self.current = n
+            elif direction == "host>unit":
+                self.apply(b[4], p)
+
+    def apply(self, command, p):
+        if command == 0xA0 and len(p) >= 11:
+            self.edit[CHAIN:CHAIN + 11] = p[:11]
+        elif command == 0xA6 and len(p) >= 2:
+            self.current = p[0]
+            self.edit = bytearray(self.stored[p[0]])
+        elif command == 0xA8 and len(p) >= 17:
+            self.edit[0:16] = p[1:17]
+            self.stored[p[0]] = bytearray(self.edit)
+        elif command == 0x83 and len(p) >= 4 + 512:
+            n, k = p[1] << 8 | p[2], p[3]
+            if n < 256 and k < 8:
+                self.stored[n][512 * k:512 * k + 512] = p[4:4 + 512]
+                if k == 7 and n == self.current:
+                    self.edit = bytearray(self.stored[n])
+
+    def chain(self):
+        return list(self.edit[CHAIN:CHAIN + 11])
+
+    def name(self, n):
+        return bytes(self.stored[n][:16]).split(b"\0")[0].decode("latin-1")
 
 
 def complete(stored, current):

@@ -7,6 +7,7 @@
 #include <QThread>
 #include <QWidget>
 #include <atomic>
+#include <cstdint>
 
 #include "globaldata.h"
 #include "mylibusb.h"
@@ -92,6 +93,12 @@ public slots:
 
     // Module parameter page (mainwindow_modulepage.cpp).
     void flagOfDial(int t);
+    // An EXP assignment the page has stored: written to the unit at once.
+    void expValueChanged(int expPosition, int chainID, int paramIndex, uint16_t exp_merge_max,
+                         uint16_t exp_merge_min, uint16_t exp_merge_mark);
+    // A CTRL group as the page shows it: stored and queued when it differs from the image.
+    void ctrltapValueChanged(int groupIndex, int stompTapAmpStatus, int stompBoxIndex, int ampIndex,
+                             int tap_bmp);
 
     // Device preset list (mainwindow_devicelist.cpp).
     void on_listWidget_customContextMenuRequested(const QPoint &pos);

@@ -12,10 +12,12 @@
 #include <cstdlib>
 
 #include "backupfile.h"
+#include "cctrldlg.h"
 #include "cglobaldatafunpro.h"
 #include "commonhelper.h"
 #include "config.h"
 #include "devicecmd.h"
+#include "exp.h"
 #include "loadingwidget.h"
 #include "mymessagebox.h"
 #include "singleton.h"
@@ -154,6 +156,13 @@ void MainWindow::popupInit() {
     // flushExp -> Exp::flushList, clearExpData -> Exp::clearData, CCtrlDlg::valueChanged ->
     // ctrltapValueChanged, Menu::valueChanged -> sysValueChanged, Menu::backupClicked ->
     // backupClicked, Menu::resetClicked -> resetClicked.
+
+    // The EXP and CTRL pages. Unique, so a page connection made again never doubles a send.
+    connect(m_exp, &Exp::expValueChanged, this, &MainWindow::expValueChanged,
+            Qt::ConnectionType(Qt::DirectConnection | Qt::UniqueConnection));
+    connect(this, &MainWindow::flushExp, m_exp, &Exp::flushList, Qt::UniqueConnection);
+    connect(this, &MainWindow::clearExpData, m_exp, &Exp::clearData, Qt::UniqueConnection);
+    connect(m_ctrlDlg, &CCtrlDlg::valueChanged, this, &MainWindow::ctrltapValueChanged, Qt::UniqueConnection);
 }
 
 void MainWindow::stopWorkers() {

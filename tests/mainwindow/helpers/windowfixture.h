@@ -66,6 +66,19 @@ public:
         return waitUntil([&] { return sent(cmd).size() >= n; }, timeoutMs);
     }
 
+    // Waits until every preset and the edit buffer have come in, so that the receive worker no
+    // longer writes the edit buffer a test is about to set.
+    bool waitStartupRead(int timeoutMs = 30000) const {
+        return waitUntil(
+            [] {
+                for (int n = 0; n < PresetCount; ++n)
+                    if (presetPackNum[n] < 8)
+                        return false;
+                return m_cGlobalDataFunPro.CurPresetPackets >= 8;
+            },
+            timeoutMs);
+    }
+
     std::shared_ptr<vu::AppFirmware> firmware;
     std::shared_ptr<vu::Unit> unit;
     std::unique_ptr<MainWindow> window;

@@ -219,6 +219,7 @@ class Session:
                     XDG_RUNTIME_DIR=os.path.join(self.out, "runtime"), TMPDIR=os.path.join(self.out, "tmp"),
                     ASAN_OPTIONS=(asan + ":" if asan else "") + "verify_asan_link_order=0:detect_leaks=0",
                     VU_SCENARIO=scenario, VU_TRACE=self.trace,
+                    QT_LOGGING_RULES=os.environ.get("QT_LOGGING_RULES", "*.debug=false"),
                     LD_PRELOAD=os.path.join(self.build, "virtualunit", "libvirtualunit-preload.so"))
 
     def start_updater(self, scenario_text):
@@ -369,9 +370,11 @@ class Day:
         expect(not problems, "; ".join(problems))
 
     def page_requested(self, page, sub):
+        """The editor asked the unit for this page (sub None: any sub-page)."""
         def check():
-            wait_for("page request %d/%d at the unit" % (page, sub),
-                     lambda: bytes([page, sub]) in [p[:2] for p in host_commands(self.s.since_mark(), 0x82)])
+            wait_for("page request %d/%s at the unit" % (page, sub),
+                     lambda: any(p[0] == page and (sub is None or p[1] == sub)
+                                 for p in host_commands(self.s.since_mark(), 0x82)))
         return check
 
     def box_of(self, pid, what, besides=None):
@@ -414,19 +417,47 @@ class EditorDay(Day):
              "editor, which reads the whole unit: 256 presets, the current one, the system settings.", self.start, self.startup_read_complete),
             ("updater-gone", "The updater ended with 0 as soon as the editor was started.",
              self.nothing, self.updater_ended(0)),
-            ("ctrl", "CTRL: the footswitch page; the unit is asked to show its CTRL page.",
+            ("ctrl", "CTRL: the unit is asked to show its CTRL page.",
              self.marked(self.click_main(44, 206)), self.page_requested(7, 1)),
             ("exp", "EXP: the expression pedal page; the unit shows its EXP page.",
              self.marked(self.click_main(44, 272)), self.page_requested(6, 1)),
+            ("exp-assign", "EXP 1: the switch of DYN's LEVEL assigns it to the pedal; the unit stores "
+             "the assignment.", self.marked(self.click_main(*self.EXP1_THIRD_SWITCH)), self.exp_assigned),
             ("menu", "MENU: the system page; the unit shows its menu.",
              self.marked(self.click_main(44, 338)), self.page_requested(2, 1)),
             ("home", "HOME: back to the chain; the unit shows its home page with the open module.",
-             self.marked(self.click_main(44, 140)), self.page_requested(0, 1)),
+             self.marked(self.click_main(44, 140)), self.page_requested(0, None)),
             ("close-question", "Closing the window asks \"App will exit\".", self.close_main, self.question_shown),
             ("close-no", "NO keeps the editor open and sends nothing.", self.answer(self.NO), self.nothing_sent),
             ("close-again", "Closing again asks again.", self.close_main, self.question_shown),
             ("close-yes", "YES ends the editor with 0.", self.answer(self.YES), self.editor_ended(0)),
         ]
+
+    # In the CTRL dialog (940 x 262): group A's TAP radio, the close button; on the EXP page: the
+    # switch of the third parameter of EXP 1's module.
+    CTRL_TAP_A, CTRL_CLOSE = (58, 150), (893, 22)
+    EXP1_THIRD_SWITCH = (598, 345)
+
+    def ctrl_shown(self):
+        self.page_requested(7, 1)()
+        self.ctrl = self.x.window("the CTRL dialog", 940, 262)
+        time.sleep(0.3)
+
+    def ctrl_group_a(self, status):
+        def check():
+            sent = wait_for("the CTRL data at the unit", lambda: host_commands(self.s.since_mark(), 0xA4))
+            expect(sent[-1][4] == status, "group A was stored with status %d" % sent[-1][4])
+        return check
+
+    def ctrl_closed(self):
+        self.page_requested(0, None)()
+        wait_for("the CTRL dialog to close", lambda: all(w[0] != self.ctrl[0] for w in self.x.windows()))
+
+    def exp_assigned(self):
+        sent = wait_for("the EXP assignment at the unit", lambda: host_commands(self.s.since_mark(), 0xA3))
+        pedal, chain, index, mark = sent[-1][0], sent[-1][1], sent[-1][2], sent[-1][7] << 8 | sent[-1][8]
+        expect((pedal, chain, mark) == (0, 1, 1),
+               "the unit got pedal %d, chain byte %d, parameter %d, mark %d" % (pedal, chain, index, mark))
 
     def marked(self, act):
         def run():

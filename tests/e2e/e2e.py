@@ -574,7 +574,8 @@ class UpdaterDay(UpdaterBase):
 
 
 class UpdaterFailures(UpdaterBase):
-    """The updater's failures: firmware of another version on the unit, a bad ".vf"."""
+    """The updater's failures: firmware of another version on the unit, a bad ".vf", the unit pulled
+    out during the update."""
 
     # A unit that answers the updater's query in application mode, with another version.
     scenario = BOOT_UNIT.replace("role = boot", "role = app") + "version = B2.0.0\n"
@@ -589,6 +590,11 @@ class UpdaterFailures(UpdaterBase):
             ("bad-vf-start", "Start: \"Open Firmware Fail\"; nothing is written to the unit.",
              self.press(self.START), self.unit_untouched),
             ("bad-vf-close", "Closing the window ends the updater.", self.close_updater, self.updater_ended(0)),
+            ("unplugged", "The firmware in the program folder's \"Firmware\" folder is found by itself; "
+             "the unit will be pulled out during the update.", self.start_unplugged, self.found_ready),
+            ("unplugged-update", "Start: the unit is gone after block 3; \"Update Error [ 0 ]\", no reset.",
+             self.press(self.START), self.update_broken),
+            ("unplugged-close", "Closing the window ends the updater.", self.close_updater, self.updater_ended(0)),
         ]
 
     def refused(self):
@@ -609,6 +615,24 @@ class UpdaterFailures(UpdaterBase):
         self.prompt_shown()
         self.dismiss()
         self.window_shown()
+
+    def start_unplugged(self):
+        self.found = self.s.path("Firmware", "Zenvo Kap Pro V1.0.1.vf")
+        firmware(self.found, 8)
+        self.set_setting("")
+        os.remove(self.s.trace)
+        self.s.start_updater(BOOT_UNIT + "disconnect_at_block = 3\n")
+
+    def found_ready(self):
+        self.bad_ready()
+        expect(self.setting() == self.found, "the updater kept %r, not the firmware it found" % self.setting())
+
+    def update_broken(self):
+        wait_for("block 3 at the unit", lambda: len(host_commands(self.s.since_mark(), 0x21)) >= 4, 20)
+        time.sleep(2)  # the block's reply time-out
+        frames = self.s.since_mark()
+        expect(len(host_commands(frames, 0x21)) == 4, "blocks were sent after the unit was gone")
+        expect(not host_commands(frames, 0xFF), "the unit was reset")
 
     def close_updater(self):
         self.x.request_close(self.main)

@@ -250,6 +250,7 @@ void cGlobalDataFunPro::resetState() {
         RequestedPage = 0;
         RequestedSub = 0;
         SaveLocation = 0;
+        PendingSave = -1;
         UploadAck = 0;
         ExpRefresh[0] = 0;
         ExpRefresh[1] = 1;

@@ -92,6 +92,8 @@ public:
     std::atomic<int> RequestedPage{0};
     std::atomic<int> RequestedSub{0};
     std::atomic<int> SaveLocation{0};
+    // The slot of the editor's last preset save that the unit has not echoed yet, -1 for none.
+    std::atomic<int> PendingSave{-1};
     std::atomic<uchar> UploadAck{0};
     int ExpRefresh[3] = {0, 1, 0}; // pedal, chain identifier (module + 1), parameter index; image lock
     std::atomic<int> CurPresetPackets{0};

@@ -251,6 +251,14 @@ void usbReceiveThread::DealData(uint8_t *frame) {
         const int slot = f[5];
         m_cGlobalDataFunPro.SaveLocation = slot;
         QMutexLocker lock(&g_globalDataLock);
+        const bool editorsSave = m_cGlobalDataFunPro.PendingSave.exchange(-1) == slot;
+        if (editorsSave && GlobalData.CurPresetNum2 != slot) {
+            // The editor stored this save itself and has switched presets since (the save
+            // question's YES): the edit buffer is another preset's now, so only the name is news.
+            std::memcpy(GlobalData.Preset[slot].Name, f + 6, 16);
+            m_cGlobalDataFunPro.updateOriginalPreset(slot, GlobalData.Preset[slot]);
+            break;
+        }
         std::memcpy(GlobalData.CurPreset.Name, f + 6, 16);
         GlobalData.Preset[slot] = GlobalData.CurPreset;
         m_cGlobalDataFunPro.updateOriginalPreset(slot, GlobalData.CurPreset);

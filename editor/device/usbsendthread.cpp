@@ -204,8 +204,12 @@ bool usbSendThread::SaveCurrentData(ushort slot, QString name) {
     const QString kept = name.left(16);
     for (int i = 0; i < kept.size(); ++i)
         payload[1 + i] = low(kept.at(i).unicode());
-    if (!writeFrame(frame))
+    // Set before the write: the unit's echo may be applied before the write call returns.
+    m_cGlobalDataFunPro.PendingSave = slot;
+    if (!writeFrame(frame)) {
+        m_cGlobalDataFunPro.PendingSave = -1;
         return false; // the unit did not get it: the stored preset stays as the unit has it
+    }
     KRPresetAppDataDef2 edit;
     {
         QMutexLocker lock(&g_globalDataLock);

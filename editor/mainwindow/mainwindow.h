@@ -2,12 +2,14 @@
 
 #include <QFont>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QThread>
 #include <QWidget>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 #include "globaldata.h"
 #include "mylibusb.h"
@@ -31,12 +33,22 @@ class QListWidgetItem;
 class QPushButton;
 class QSignalMapper;
 class QSplitter;
+class QListView;
+class QStandardItemModel;
+class MyComboBox;
+class CircleSliderWithSpinBox;
+struct ParaInfoBase;
 
 // Files of the computer preset list, by row.
 extern QString User_wav_name[100];
 extern QString User_wav_path[100];
 // The empty preset that Clear copies into a slot.
 extern KRPresetAppDataDef2 Preset_init;
+// Device preset list (mainwindow_devicelist.cpp): the slot Copy took (0..255), -1 for nothing to
+// paste, -2 while a Clear's upload runs.
+extern int Copy_count;
+// Computer preset list (mainwindow_computerlist.cpp): the number of files found.
+extern int List_computer_sum;
 
 // The application font: the resource font, or "宋体" when it cannot be loaded; 10 points.
 QFont getDefultFont();
@@ -61,6 +73,45 @@ public:
     // Report dispatch (mainwindow_dispatch.cpp).
     // 0 home, 1 CTRL, 2 EXP, 3 MENU.
     void showPopup(int index);
+    // The chain view and the name field of preset n.
+    void setPresetNo(const int &n);
+    // The name field shows name when row is the device list's current row.
+    void setPresetName(int row, const QString &name);
+
+    // Device preset list (mainwindow_devicelist.cpp).
+    // Fills the device list with the 256 labels of the image and shows the current preset.
+    void presetNameListInit();
+    // True when it switched without asking or had nothing to do, false when it asked.
+    bool List_switch();
+
+    // Computer preset list (mainwindow_computerlist.cpp).
+    // The local preset folder: the program folder's "file".
+    static QString localPresetFolder();
+    // Lists the folder's ".tn" files into User_wav_name and User_wav_path.
+    static void Updata_path_user();
+
+    // Single-preset files (mainwindow_presetfiles.cpp).
+    // One file per slot of rows in the local preset folder, from the stored records.
+    void Export_preset(QList<int> rows);
+    // Reads the file of computer row rows[0] into slot and uploads the slot.
+    void Imoprt_preset(QList<int> rows, int slot);
+
+    // Effect chain view (mainwindow_chain.cpp).
+    // Redraws the chain buttons in the edit buffer's order.
+    void updateChainSequence();
+
+    // Module parameter page (mainwindow_modulepage.cpp).
+    QWidget *paraSetInit();
+    void moduleTypeNameListInit(const int &m);
+    void setModuleTypeValue(const int &m, const int &t);
+    void flushTypeList(const int &m);
+    void presetParaListInit(const int &m, const int &t);
+    // Null for a parameter kind other than a range or a list.
+    CircleSliderWithSpinBox *getParaWidget(int m, const ParaInfoBase *info, int value, int t, int g);
+    void ChangeDefaultTypeData(int m, int t);
+    void DLYchangeTIME(int m, int t);
+    // 0x90 + m for the eleven modules, -1 for any other m.
+    int getModuleCmd(const int &m);
 
 signals:
     void StartReadThread();
@@ -78,6 +129,8 @@ public slots:
 
     // Report dispatch (mainwindow_dispatch.cpp): the unit's reports, by command byte.
     void readData(int cmd);
+    // Once per packet of a queued preset upload: the progress, then the result message.
+    void slotImputPresetProgress();
 
     // Layout and navigation (mainwindow_layout.cpp).
     // Checks navigation button index (0 home, 1 CTRL, 2 EXP, 3 MENU) and no other.
@@ -93,21 +146,33 @@ public slots:
 
     // Module parameter page (mainwindow_modulepage.cpp).
     void flagOfDial(int t);
+    void slotModuleTypeComboxChanged(int currentRow);
+    void paraValueChanged(int value);
     // An EXP assignment the page has stored: written to the unit at once.
     void expValueChanged(int expPosition, int chainID, int paramIndex, uint16_t exp_merge_max,
                          uint16_t exp_merge_min, uint16_t exp_merge_mark);
     // A CTRL group as the page shows it: stored and queued when it differs from the image.
     void ctrltapValueChanged(int groupIndex, int stompTapAmpStatus, int stompBoxIndex, int ampIndex,
                              int tap_bmp);
+    void sysValueChanged(int index, int value);
 
     // Device preset list (mainwindow_devicelist.cpp).
     void on_listWidget_customContextMenuRequested(const QPoint &pos);
     void listwidget1_eclicked(QListWidgetItem *item);
+    // Rename: the rename box's read_data, and Return or Enter in the name field.
+    void Read_data_single2(QString data);
+    void Copy_single();
+    void Paste_single();
+    void Clear_single();
 
     // Computer preset list (mainwindow_computerlist.cpp).
     void on_listWidget_customContextMenuRequested2(const QPoint &pos);
     void Update_list2();
     void Receive_number(QList<int> list_number, int count, int type);
+    void Add_single();
+    void Delete_single();
+    void Refresh_single();
+    void Open_single();
 
     // IR and NR import window (mainwindow_irnr.cpp).
     void importIrOrNr();
@@ -205,14 +270,63 @@ private:
     QWidget *m_importWidget = nullptr;
     NoFocusDelegate m_noFocusDelegate;
 
+    // Module parameter page (mainwindow_modulepage.cpp).
+    // The control of parameter row `row`, null when the row has none.
+    CircleSliderWithSpinBox *paraControl(int row) const;
+    // Refills the type list with module m's labels and shows type t, without a notification.
+    void fillTypeList(int m, int t);
+    void tempoSyncStep(int syncRow, int timeRow, int value);
+    void sendSystemBurst(int index);
+
+    MyComboBox *m_typeList = nullptr;
+    QListView *m_paraListView = nullptr;
+    QStandardItemModel *m_paraModel = nullptr;
+    // True from the first edit of a burst until its timer fires.
+    bool m_moduleSendPending = false;
+    bool m_systemSendPending = false;
+
     int m_openModule = 0;
     QString m_presetListSelectColor;
     QString m_presetListHoverColor;
     QStringList paraColorList;
     QStringList paraBgColorList;
+
+    // Device preset list (mainwindow_devicelist.cpp).
+    // The save button.
+    void savePreset();
+    // The name field's rule, from the window's event filter: Return, Enter and focus-out.
+    void presetNameFieldEvent(QEvent *event);
+    // A user's edit of the name field.
+    void presetNameEdited(const QString &text);
+    void showPresetListMenu(QPoint pos);
+    void openRenameBox(QPoint pos);
+    // A context menu of a preset list at the mouse cursor, in the lists' look.
+    void runPresetMenu(QWidget *list, const QList<QPair<QString, std::function<void()>>> &entries);
+    // The unit to slot: the edit buffer reloaded from it, the select queued, the chain view redrawn.
+    void switchUnitToPreset(int slot);
+    // Slot operations wait for the list, which the first full download fills.
+    bool devicePresetListReady() const;
+    // A message over the dark overlay; returns the clicked button.
+    int presetListMessage(const QString &title, const QString &text, int buttons);
+    // After the wait that lets the unit store the slot: the progress overlay for eight packets, and
+    // the upload of slot CurPresetNum2 queued.
+    void startPresetUpload();
+
+    // Computer preset list (mainwindow_computerlist.cpp).
+    // A drop's switch: device row, unit, chain view and name field on slot.
+    void switchToSlot(int slot);
+    // The chooser of Add's file; tests replace it.
+    std::function<QString()> m_chooseAddFile;
+    // Tests point the folder elsewhere; empty means the program folder's "file".
+    static QString s_localPresetFolder;
 };
 
 // Process-wide flags of the window, false at start.
 extern std::atomic<bool> g_closeConfirmed;
 extern std::atomic<bool> g_homePageRequested;
 extern std::atomic<bool> g_shadowCreated;
+
+// The DELAY time steps put back when tempo sync goes off, for the first and the second time
+// parameter (module page and report dispatch).
+extern int Restore_Time_data;
+extern int Restore_Time_data2;

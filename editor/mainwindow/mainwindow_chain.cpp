@@ -7,3 +7,5 @@ void MainWindow::refreshHomeValue() {
     qDebug() << "show home" << GlobalData.CurModule;
     refreshPedals();
 }
+
+void MainWindow::updateChainSequence() {}

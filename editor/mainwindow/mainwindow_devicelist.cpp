@@ -1,10 +1,275 @@
-// The unit's preset list.
-#include "mainwindow.h"
+// The unit's preset list: switching, saving, renaming, copy, paste and clear.
+#include <QCursor>
+#include <QDebug>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QThread>
+#include <QTimer>
+#include <cstring>
 
-void MainWindow::on_listWidget_customContextMenuRequested(const QPoint &pos) {
-    Q_UNUSED(pos);
+#include "cglobaldatafunpro.h"
+#include "devicecmd.h"
+#include "loadingwidget.h"
+#include "mainwindow.h"
+#include "mylistwidget.h"
+#include "mymessagebox.h"
+#include "prompt.h"
+#include "sqqueue.h"
+#include "usbsendthread.h"
+
+int Copy_count = -1;
+
+namespace {
+
+// The wait between a slot's save and its upload, so the unit has stored the slot first.
+constexpr int UploadDelayMs = 500;
+
+const char *const PresetMenuSheet =
+    "QMenu{background-color: rgba(39,40,44,1);color:rgba(172,172,172,1);border: 0px solid black;}"
+    "QMenu::item {background-color: transparent;padding:4px 32px;margin:0px 0px;border: 0px solid "
+    "transparent;}"
+    "QMenu::item:disabled {color: #666666;}"
+    "QMenu::item:selected {background-color: #404347;color:rgb(255,255,255);}"
+    "QMenu::item:checked {color:rgb(57,183,165);}";
+
+// A typed name into a 16-byte field: Latin-1, at most 15 characters, the rest zero.
+void storeName(char (&field)[16], const QString &name) {
+    const QByteArray bytes = name.left(15).toLatin1();
+    std::memset(field, 0, sizeof field);
+    std::memcpy(field, bytes.constData(), std::size_t(bytes.size()));
+}
+
+int editedSlot() {
+    QMutexLocker lock(&g_globalDataLock);
+    return GlobalData.CurPresetNum2;
+}
+
+bool isSlot(int n) {
+    return n >= 0 && n < PresetCount;
+}
+
+} // namespace
+
+int MainWindow::presetListMessage(const QString &title, const QString &text, int buttons) {
+    shadow_use(1);
+    const int answer =
+        MyMessageBox::showMessageBox(title, text, this, static_cast<MyMessageBox::StandardButton>(buttons));
+    shadow_use(0);
+    return answer;
+}
+
+bool MainWindow::devicePresetListReady() const {
+    return m_deviceList->count() == PresetCount;
+}
+
+void MainWindow::presetNameListInit() {
+    const QStringList labels = m_cGlobalDataFunPro.GetPresetName();
+    qDebug() << "presetFiles:" << labels;
+    m_deviceList->clear();
+    m_deviceList->addItems(labels);
+    setPresetNo(m_cGlobalDataFunPro.GetCurrentPresetNum());
+}
+
+void MainWindow::switchUnitToPreset(int slot) {
+    m_cGlobalDataFunPro.SetCurrentPresetNum(ushort(slot));
+    Queue::EnQueue(&cmdQueue, CmdPresetSelect);
+    refreshHomeValue();
 }
 
 void MainWindow::listwidget1_eclicked(QListWidgetItem *item) {
     Q_UNUSED(item);
+    List_switch();
+}
+
+bool MainWindow::List_switch() {
+    const int row = m_deviceList->currentRow();
+    const int old = editedSlot();
+    if (!isSlot(row) || row == old)
+        return true;
+    // Before the first full download there is no stored preset the edits could go to.
+    if (g_parameter_change == 0 || !isSlot(old)) {
+        switchUnitToPreset(row);
+        setPresetNo(row);
+        return true;
+    }
+
+    shadow_use(1);
+    const int answer = MyMessageBox::showMessageBox(
+        tr("Prompt"), tr("Current preset has been changed,do you want to save it?"), this,
+        MyMessageBox::YesNo);
+    if (answer == MyMessageBox::Yes) {
+        {
+            QMutexLocker lock(&g_globalDataLock);
+            storeName(GlobalData.Preset[old].Name, m_presetName->text());
+            std::memcpy(GlobalData.CurPreset.Name, GlobalData.Preset[old].Name,
+                        sizeof GlobalData.CurPreset.Name);
+            GlobalData.Preset[old] = GlobalData.CurPreset;
+        }
+        presetNameListInit();
+        m_deviceList->setCurrentRow(row);
+        m_send->SaveCurrentData(ushort(old), m_cGlobalDataFunPro.GetSpecifyPresetName(ushort(old)));
+    }
+    g_parameter_change = 0;
+    switchUnitToPreset(row);
+    shadow_use(0);
+    setPresetNo(row);
+    return false;
+}
+
+void MainWindow::savePreset() {
+    const int n = m_cGlobalDataFunPro.GetCurrentPresetNum();
+    const int edited = editedSlot();
+    if (!devicePresetListReady() || !isSlot(n) || !isSlot(edited)) {
+        presetListMessage(tr("Prompt"), tr("The operation failed."), MyMessageBox::Ok);
+        return;
+    }
+    KRPresetAppDataDef2 before;
+    {
+        QMutexLocker lock(&g_globalDataLock);
+        before = GlobalData.Preset[edited];
+        storeName(GlobalData.Preset[edited].Name, m_presetName->text());
+        storeName(GlobalData.CurPreset.Name, m_presetName->text());
+    }
+    const QString name = m_cGlobalDataFunPro.GetSpecifyPresetName(ushort(n)).trimmed();
+    if (m_send->SaveCurrentData(ushort(n), name)) {
+        setPresetName(n, name);
+        g_parameter_change = 0;
+        presetListMessage(tr("Info"), tr("Preset saved successful !"), MyMessageBox::NoButton);
+        return;
+    }
+    // The unit kept its preset, so the image keeps its stored name too; the edits stay marked.
+    {
+        QMutexLocker lock(&g_globalDataLock);
+        std::memcpy(GlobalData.Preset[edited].Name, before.Name, sizeof before.Name);
+    }
+    presetListMessage(tr("Info"), tr("Preset save failed !"), MyMessageBox::NoButton);
+}
+
+void MainWindow::Read_data_single2(QString data) {
+    const int d = m_deviceList->currentRow();
+    if (data.isEmpty() || !devicePresetListReady() || !isSlot(d)) {
+        presetListMessage(tr("Prompt"), tr("The operation failed."), MyMessageBox::Ok);
+        return;
+    }
+    {
+        QMutexLocker lock(&g_globalDataLock);
+        storeName(GlobalData.Preset[d].Name, data);
+        storeName(GlobalData.CurPreset.Name, data);
+    }
+    presetNameListInit();
+    m_deviceList->setCurrentRow(d);
+    // The slot took the whole edit buffer, so the edits of that preset are saved.
+    if (m_send->SaveCurrentData(ushort(d), data.left(15)) && d == editedSlot())
+        g_parameter_change = 0;
+}
+
+void MainWindow::presetNameFieldEvent(QEvent *event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return) {
+            qDebug() << "按钮2";
+            Read_data_single2(m_presetName->text().left(15));
+        } else if (key == Qt::Key_Enter) {
+            qDebug() << "按钮3";
+            Read_data_single2(m_presetName->text().left(15));
+        }
+    } else if (event->type() == QEvent::FocusOut) {
+        qDebug() << "按钮1";
+    }
+}
+
+void MainWindow::presetNameEdited(const QString &text) {
+    // The field shows the stored name trimmed, so only a trimmed difference is an edit.
+    const QString stored = m_cGlobalDataFunPro.GetSpecifyPresetName(ushort(editedSlot())).trimmed();
+    if (text.trimmed() != stored)
+        g_parameter_change = 1;
+}
+
+void MainWindow::on_listWidget_customContextMenuRequested(const QPoint &pos) {
+    if (!m_deviceList->itemAt(pos))
+        return;
+    if (!List_switch())
+        return;
+    QTimer::singleShot(50, this, [this, pos]() { showPresetListMenu(pos); });
+}
+
+void MainWindow::runPresetMenu(QWidget *list, const QList<QPair<QString, std::function<void()>>> &entries) {
+    QMenu menu(list);
+    menu.setStyleSheet(PresetMenuSheet);
+    for (const auto &entry : entries)
+        menu.addAction(entry.first, this, entry.second);
+    menu.exec(QCursor::pos());
+}
+
+void MainWindow::showPresetListMenu(QPoint pos) {
+    QString paste = tr("Paste");
+    if (isSlot(Copy_count))
+        paste += " [" + m_cGlobalDataFunPro.GetPresetName().at(Copy_count).left(3) + "]";
+    runPresetMenu(m_deviceList, {{tr("Copy"), [this]() { Copy_single(); }},
+                                 {paste, [this]() { Paste_single(); }},
+                                 {tr("Clear"), [this]() { Clear_single(); }},
+                                 {tr("Rename"), [this, pos]() { openRenameBox(pos); }}});
+}
+
+void MainWindow::openRenameBox(QPoint pos) {
+    const QPoint list = m_deviceList->mapTo(this, QPoint(0, 0));
+    m_prompt->move(list.x() + m_deviceList->width() + 96, 36 * (pos.y() / 36) + 170);
+    m_prompt->initdata(m_cGlobalDataFunPro.GetSpecifyPresetName(ushort(editedSlot())));
+    m_prompt->show();
+    m_prompt->raise();
+}
+
+void MainWindow::Copy_single() {
+    const int row = m_deviceList->currentRow();
+    if (isSlot(row))
+        Copy_count = row;
+}
+
+void MainWindow::startPresetUpload() {
+    QThread::msleep(UploadDelayMs);
+    m_loadingWidget->setProgressRange(0, 8);
+    m_loadingWidget->setTitle(tr("Importing..."));
+    m_loadingWidget->setProgressValue(0);
+    m_loadingWidget->show();
+    m_loadingWidget->raise();
+    Queue::EnQueue(&cmdQueue, CmdPresetUpload);
+}
+
+void MainWindow::Paste_single() {
+    const int t = m_deviceList->currentRow();
+    if (!isSlot(Copy_count) || !isSlot(t))
+        return;
+    switchUnitToPreset(t);
+    {
+        QMutexLocker lock(&g_globalDataLock);
+        GlobalData.Preset[t] = GlobalData.Preset[Copy_count];
+        GlobalData.CurPreset = GlobalData.Preset[t];
+    }
+    presetNameListInit();
+    m_deviceList->setCurrentRow(t);
+    m_send->SaveCurrentData(ushort(t), m_cGlobalDataFunPro.GetSpecifyPresetName(ushort(t)));
+    Copy_count = -1;
+    setPresetNo(t);
+    startPresetUpload();
+}
+
+void MainWindow::Clear_single() {
+    const int t = m_deviceList->currentRow();
+    if (!isSlot(t))
+        return;
+    switchUnitToPreset(t);
+    {
+        QMutexLocker lock(&g_globalDataLock);
+        GlobalData.Preset[t] = Preset_init;
+        GlobalData.CurPreset = Preset_init;
+    }
+    presetNameListInit();
+    m_deviceList->setCurrentRow(t);
+    m_send->SaveCurrentData(ushort(t), m_cGlobalDataFunPro.GetSpecifyPresetName(ushort(t)));
+    Copy_count = -2;
+    setPresetNo(t);
+    g_parameter_change = 0;
+    startPresetUpload();
 }

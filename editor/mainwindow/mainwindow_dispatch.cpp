@@ -1,10 +1,15 @@
+#include <QDebug>
+#include <QLineEdit>
 #include <QWidget>
 
 #include "cctrldlg.h"
 #include "cglobaldatafunpro.h"
 #include "exp.h"
+#include "loadingwidget.h"
 #include "mainwindow.h"
 #include "menu.h"
+#include "mylistwidget.h"
+#include "mymessagebox.h"
 
 // The window's reaction to each report of the unit comes here.
 void MainWindow::readData(int cmd) {
@@ -53,4 +58,30 @@ void MainWindow::showPopup(int index) {
     default:
         break;
     }
+}
+
+void MainWindow::setPresetNo(const int &n) {
+    m_presetName->setText(m_cGlobalDataFunPro.GetSpecifyPresetName(ushort(n)).trimmed());
+}
+
+void MainWindow::setPresetName(int row, const QString &name) {
+    qDebug() << row << m_deviceList->currentRow();
+    if (row == m_deviceList->currentRow())
+        m_presetName->setText(name);
+}
+
+void MainWindow::slotImputPresetProgress() {
+    m_loadingWidget->addProgressValue();
+    if (m_loadingWidget->getProgressValue() < 8)
+        return;
+    m_loadingWidget->hide();
+    shadow_use(1);
+    if (Copy_count == -2) {
+        Copy_count = -1;
+        MyMessageBox::showMessageBox(tr("Prompt"), tr("The Preset reset succeeded"), this, MyMessageBox::Ok);
+    } else {
+        MyMessageBox::showMessageBox(tr("Prompt"), tr("The preset import was successful"), this,
+                                     MyMessageBox::Ok);
+    }
+    shadow_use(0);
 }

@@ -302,6 +302,7 @@ QWidget *MainWindow::paramWidgetGroupInit() {
     layout->setSpacing(0);
     layout->addWidget(paraTitleInit());
     layout->addSpacing(2);
+    layout->addWidget(paraSetInit());
     return m_paramGroup;
 }
 
@@ -436,12 +437,13 @@ void MainWindow::buttonClick(int id) {
         showMinimized();
         break;
     case 3:
-        CommonHelper::openLocalDir(QCoreApplication::applicationDirPath() + "/file/");
+        Open_single();
         break;
     case 4:
         Update_list2();
         break;
     case 5:
+        savePreset();
         break;
     default:
         break;
@@ -527,6 +529,8 @@ void MainWindow::mousePressEvent(QMouseEvent *event) {
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
+    if (m_presetName && watched == m_presetName)
+        presetNameFieldEvent(event);
     if (event->type() == QEvent::Paint) {
         if (m_menu && watched == m_menu) {
             menuDrawLine(m_menu);

@@ -1,25 +1,472 @@
-// The module parameter page.
-#include "mainwindow.h"
+// The module parameter page: the type list and one control per parameter of the open module,
+// the road of a knob edit to the unit, DELAY's tempo sync, and the window's receivers of the
+// EXP, CTRL and MENU pages' changes.
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QListView>
+#include <QPointer>
+#include <QStandardItemModel>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtEndian>
+#include <algorithm>
 
-#include <QMutexLocker>
-
+#include "cglobaldatafunpro.h"
+#include "circlesliderwithspinbox.h"
+#include "delaytemposync.h"
 #include "devicecmd.h"
+#include "mainwindow.h"
+#include "mycombobox.h"
+#include "singleton.h"
 #include "sqqueue.h"
 #include "usbsendthread.h"
+#include "xmlanalysis.h"
+
+int Restore_Time_data = 0;
+int Restore_Time_data2 = 0;
+
+namespace {
+
+constexpr int BurstMs = 100;
+constexpr int FxMixRow = 2;
+constexpr int FxSerial = 0;
+constexpr uchar CabChainByte = MODULE_CAB + 1;
+
+const char *const MarkedKnob =
+    "CustomCircleSlider {qproperty-backgroundImage: url(://resource/img/exp/exp_range_btn_bg.png);}";
+const char *const UnmarkedKnob = "CustomCircleSlider {qproperty-backgroundImage: "
+                                 "url(:/resource/img/presetPara/paraSetting/background.png);}";
+
+QString markLook(bool marked) {
+    return QString::fromLatin1(marked ? MarkedKnob : UnmarkedKnob);
+}
+
+QString normalLook(bool marked) {
+    return "QLineEdit#paraLineEdit{color:#CACACA;} QLabel#paraName{color:#CACACA;} " + markLook(marked);
+}
+
+QString greyLook(bool marked) {
+    return "QLineEdit#paraLineEdit{color:#828282;} QLabel#paraName{color:#828282;} " + markLook(marked);
+}
+
+// Only the horizontal scroll bar: the rows scroll sideways when a type has many parameters.
+const char *const ParaListViewSheet =
+    "QScrollBar:horizontal{height:8px;background:transparent;}"
+    "QScrollBar::handle:horizontal{height:8px;min-width:10px;border-radius:4px;"
+    "border-image:url(://resource/img/preset_pulldown_nor.png);}"
+    "QScrollBar::handle:horizontal:hover{border-image:url(://resource/img/preset_pulldown_hover.png);}"
+    "QScrollBar::handle:horizontal:pressed{border-image:url(://resource/img/preset_pulldown_pressed.png);}"
+    "QScrollBar::sub-line:horizontal{width:15px;background:transparent;subcontrol-position:left;}"
+    "QScrollBar::add-line:horizontal{width:15px;background:transparent;subcontrol-position:right;}"
+    "QScrollBar::sub-line:horizontal:hover,QScrollBar::add-line:horizontal:hover{background:rgb(68, 69, 73);}"
+    "QScrollBar::add-page:horizontal,QScrollBar::sub-page:horizontal{background:transparent;}";
+
+XmlAnalysis *catalogue() {
+    return Singleton<XmlAnalysis>::getInstance();
+}
+
+// Parameter g of module m is marked when either pedal controls it.
+bool isMarked(int m, int g) {
+    QMutexLocker lock(&g_globalDataLock);
+    const ModuleBlock block = moduleBlock(GlobalData.CurPreset, m);
+    if (block.isNull() || g < 0 || g >= block.paramCount())
+        return false;
+    return block.Exp(ModuleBlock::Exp1Mark, g) != 0 || block.Exp(ModuleBlock::Exp2Mark, g) != 0;
+}
+
+ushort valueWord(int m, int g) {
+    QMutexLocker lock(&g_globalDataLock);
+    const ModuleBlock block = moduleBlock(GlobalData.CurPreset, m);
+    if (block.isNull() || g < 0 || g >= block.paramCount())
+        return 0;
+    return block.Value(g);
+}
+
+// The beat of the tempo that the tap-tempo setting selects; 0 when there is none.
+int currentBeat() {
+    QMutexLocker lock(&g_globalDataLock);
+    return DelayTempoSync::beatMs(GlobalData.SystemBlock.Para[SYS_TAP_TEMPO], GlobalData.CurPreset.Tempo,
+                                  GlobalData.GlobalTempo);
+}
+
+int &rememberedTime(int timeRow) {
+    return timeRow == 1 ? Restore_Time_data2 : Restore_Time_data;
+}
+
+// The MENU sub-page that shows a system setting; -1 for an index without one.
+int systemSubPage(int index) {
+    if (index == SYS_INPUT_LEVEL)
+        return 1;
+    if (index == SYS_LEFT_OUT || index == SYS_RIGHT_OUT)
+        return 2;
+    if (index == SYS_PREAMP_SYNC)
+        return 3;
+    if (index == SYS_TAP_TEMPO)
+        return 5;
+    if (index >= SYS_MIDI_PORT && index <= SYS_SYNC_CLOCK)
+        return 6;
+    if (index >= SYS_USB_OUT_LEFT && index <= SYS_PLAY_VOLUME)
+        return 7;
+    if (index == SYS_RESET)
+        return 9;
+    if (index == SYS_RESERVED_14)
+        return 10;
+    if (index >= SYS_GLOBAL_EQ && index <= SYS_EQ_HIGH_CUT)
+        return 8;
+    return -1;
+}
+
+// CAB goes to the end of the chain, the other modules keep their order.
+void moveCabLast(uchar (&chain)[11]) {
+    uchar *cab = std::find(std::begin(chain), std::end(chain), CabChainByte);
+    if (cab != std::end(chain))
+        std::rotate(cab, cab + 1, std::end(chain));
+}
+
+// A stored type outside the module's types (from a file or the unit) shows the first type, and
+// nothing is written back until the user chooses one.
+int shownType(int m, int t) {
+    const int count = catalogue()->getModuleTypeNames(m).size();
+    return (t >= 0 && t < count) ? t : 0;
+}
+
+} // namespace
+
+QWidget *MainWindow::paraSetInit() {
+    m_typeList = new MyComboBox;
+    m_typeList->setObjectName("stompBox");
+    m_typeList->setFixedSize(195, 36);
+    auto *popupView = new QListView;
+    popupView->setFixedWidth(195);
+    m_typeList->setView(popupView);
+    QWidget *popup = m_typeList->view()->window();
+    popup->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
+    popup->setAttribute(Qt::WA_TranslucentBackground);
+    m_typeList->setEditable(true);
+    m_typeList->setStyleSheet("QComboBox{combobox-popup:0;}");
+    m_typeList->setMaxVisibleItems(10);
+    // The home page is the requested page now, so the list ends up not editable.
+    m_typeList->showPopup();
+    connect(m_typeList, SIGNAL(currentIndexChanged(int)), this, SLOT(slotModuleTypeComboxChanged(int)));
+
+    auto *titleRow = new QWidget;
+    titleRow->setObjectName("moduleNameTopWidget");
+    titleRow->setFixedWidth(600);
+    auto *titleLayout = new QHBoxLayout(titleRow);
+    titleLayout->setContentsMargins(0, 0, 0, 0);
+    titleLayout->addSpacing(39);
+    titleLayout->addWidget(m_typeList);
+    titleLayout->addWidget(getNeedImportWidget());
+    titleLayout->addStretch();
+
+    m_paraModel = new QStandardItemModel(this);
+    m_paraListView = new QListView;
+    m_paraListView->setObjectName("moduleParaListView");
+    m_paraListView->setModel(m_paraModel);
+    m_paraListView->setFlow(QListView::LeftToRight);
+    m_paraListView->setResizeMode(QListView::Adjust);
+    m_paraListView->setViewMode(QListView::ListMode);
+    m_paraListView->setItemDelegate(&m_noFocusDelegate);
+    m_paraListView->setAttribute(Qt::WA_MacShowFocusRect, false);
+    m_paraListView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_paraListView->setMaximumHeight(245);
+    m_paraListView->setStyleSheet(ParaListViewSheet);
+    m_paraListView->installEventFilter(this);
+
+    auto *viewBk = new QWidget;
+    viewBk->setObjectName("moduleParaListViewBk");
+    auto *viewLayout = new QHBoxLayout(viewBk);
+    viewLayout->setContentsMargins(0, 0, 0, 0);
+    viewLayout->addSpacing(8);
+    viewLayout->addWidget(m_paraListView);
+    viewLayout->addSpacing(8);
+
+    auto *page = new QWidget;
+    page->setObjectName("paraWidget");
+    auto *pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->addSpacing(43);
+    pageLayout->addWidget(titleRow);
+    pageLayout->addWidget(viewBk);
+    pageLayout->addSpacing(8);
+    return page;
+}
+
+void MainWindow::fillTypeList(int m, int t) {
+    disconnect(m_typeList, SIGNAL(currentIndexChanged(int)), this, SLOT(slotModuleTypeComboxChanged(int)));
+    m_typeList->clear();
+    m_typeList->addItems(catalogue()->getModuleTypeNames(m));
+    m_typeList->setCurrentIndex(t);
+    connect(m_typeList, SIGNAL(currentIndexChanged(int)), this, SLOT(slotModuleTypeComboxChanged(int)));
+}
+
+void MainWindow::moduleTypeNameListInit(const int &m) {
+    m_openModule = m;
+    const int t = shownType(m, m_cGlobalDataFunPro.GetModuleType(ModuleNumDef(m)));
+    fillTypeList(m, t);
+    presetParaListInit(m, t);
+    m_typeList->setCurrentIndex(t);
+    flagOfDial(t);
+}
+
+void MainWindow::setModuleTypeValue(const int &m, const int &t) {
+    if (t != shownType(m, t)) {
+        // Not a type of this module: shown as its first type, with nothing loaded or sent.
+        fillTypeList(m, 0);
+        presetParaListInit(m, 0);
+        flagOfDial(0);
+        return;
+    }
+    presetParaListInit(m, t);
+    if (m_typeList->currentIndex() == t) {
+        // No notification follows, so the fresh controls get their looks here.
+        flagOfDial(t);
+        return;
+    }
+    m_typeList->setCurrentIndex(t);
+}
+
+void MainWindow::flushTypeList(const int &m) {
+    fillTypeList(m, shownType(m, m_cGlobalDataFunPro.GetModuleType(ModuleNumDef(m))));
+}
+
+void MainWindow::presetParaListInit(const int &m, const int &t) {
+    const int n = std::max(catalogue()->getModuleTypeParaNum(m, t), 0);
+    getNeedImportWidget()->setVisible(catalogue()->isNeedImport(m, t));
+    DLYchangeTIME(m, t);
+
+    if (m_paraModel->rowCount() > n) {
+        for (int row = n; row < m_paraModel->rowCount(); ++row) {
+            const QModelIndex index = m_paraModel->index(row, 0);
+            if (QWidget *control = m_paraListView->indexWidget(index)) {
+                m_paraListView->setIndexWidget(index, nullptr);
+                control->setParent(nullptr);
+                control->deleteLater();
+            }
+        }
+        m_paraModel->removeRows(n, m_paraModel->rowCount() - n);
+    }
+    while (m_paraModel->rowCount() < n) {
+        auto *item = new QStandardItem;
+        item->setSizeHint(QSize(180, 140));
+        m_paraModel->appendRow(item);
+    }
+
+    for (int g = 0; g < n; ++g) {
+        const ParaInfoBase *info = catalogue()->getParaInfo(m, t, g, 0);
+        if (!info)
+            continue;
+        const int v = m_cGlobalDataFunPro.GetData(ModuleNumDef(m), ushort(t), uchar(g));
+        CircleSliderWithSpinBox *control = getParaWidget(m, info, v, t, g);
+        if (!control)
+            continue;
+        const QModelIndex index = m_paraModel->index(g, 0);
+        QPointer<QWidget> previous = m_paraListView->indexWidget(index);
+        m_paraListView->setIndexWidget(index, control);
+        if (previous) {
+            previous->hide();
+            previous->deleteLater();
+        }
+    }
+}
+
+CircleSliderWithSpinBox *MainWindow::getParaWidget(int m, const ParaInfoBase *info, int value, int t, int g) {
+    if (!info)
+        return nullptr;
+    const QString background = m < paraBgColorList.size() ? paraBgColorList[m] : QString("#666666");
+    const QString colour = m < paraColorList.size() ? paraColorList[m] : QString("#63E38C");
+    CircleSliderWithSpinBox *control = nullptr;
+    if (info->type == ParaInfoBase::ParaRange) {
+        const auto *range = static_cast<const ParaRangeInfo *>(info);
+        control = new CircleSliderWithSpinBox(background, colour, range->name, range->max, range->min,
+                                              range->step, range->decimals, range->unit);
+    } else if (info->type == ParaInfoBase::ParaList) {
+        const auto *list = static_cast<const ParaListInfo *>(info);
+        control = new CircleSliderWithSpinBox(background, colour, list->name, list->labels);
+    } else {
+        return nullptr;
+    }
+
+    // A value beyond the range is corrected in the edit buffer silently: no send, no change mark.
+    if (value > control->getMaxValue())
+        m_cGlobalDataFunPro.SetData(ModuleNumDef(m), ushort(t), ushort(g), ushort(control->getMaxValue()));
+    else if (value < control->getMinValue())
+        m_cGlobalDataFunPro.SetData(ModuleNumDef(m), ushort(t), ushort(g), ushort(control->getMinValue()));
+    // Before the connection, so building the page sends nothing.
+    control->setValue(value);
+    connect(control, &ParaWidgetBase::valueChanged, this, &MainWindow::paraValueChanged);
+    return control;
+}
+
+CircleSliderWithSpinBox *MainWindow::paraControl(int row) const {
+    if (!m_paraModel || row < 0 || row >= m_paraModel->rowCount())
+        return nullptr;
+    return qobject_cast<CircleSliderWithSpinBox *>(m_paraListView->indexWidget(m_paraModel->index(row, 0)));
+}
 
 void MainWindow::flagOfDial(int t) {
-    Q_UNUSED(t);
+    if (!paraControl(0)) {
+        qDebug() << "获取信息失败";
+        return;
+    }
+    const int m = m_openModule;
+    const int n = catalogue()->getModuleTypeParaNum(m, t);
+    if (m > MODULE_REVERB || n < 1)
+        return;
+
+    std::vector<int> timeRows;
+    if (m == MODULE_DELAY)
+        for (const DelayTempoSync::SyncRow &row : DelayTempoSync::syncRows(t))
+            timeRows.push_back(row.timeRow);
+
+    for (int g = 0; g < n; ++g) {
+        CircleSliderWithSpinBox *control = paraControl(g);
+        if (!control)
+            continue;
+        const bool marked = isMarked(m, g);
+        if (m == MODULE_FX && g == FxMixRow) {
+            // The serial loop has no mix.
+            if (t == FxSerial) {
+                control->setStyleSheet(greyLook(marked));
+                control->setEnabled(false);
+            } else {
+                control->setStyleSheet(normalLook(marked));
+            }
+            continue;
+        }
+        if (m == MODULE_DELAY && std::find(timeRows.begin(), timeRows.end(), g) != timeRows.end()) {
+            int syncRow = -1;
+            for (const DelayTempoSync::SyncRow &row : DelayTempoSync::syncRows(t))
+                if (row.timeRow == g)
+                    syncRow = row.syncRow;
+            // A synced time follows the tempo and cannot be turned.
+            const bool synced = valueWord(m, syncRow) != 0;
+            control->setStyleSheet(synced ? greyLook(marked) : normalLook(marked));
+            control->setEnabled(!synced);
+            continue;
+        }
+        control->setStyleSheet(markLook(marked));
+    }
+}
+
+void MainWindow::slotModuleTypeComboxChanged(int currentRow) {
+    if (currentRow == -1)
+        return;
+    const int m = m_openModule;
+    emit clearExpData(m);
+    ChangeDefaultTypeData(m, currentRow);
+    if (m_cGlobalDataFunPro.GetModuleType(ModuleNumDef(m)) == currentRow) {
+        presetParaListInit(m, currentRow);
+    } else {
+        presetParaListInit(m, currentRow);
+        m_cGlobalDataFunPro.SetModuleType(ModuleNumDef(m), ushort(currentRow));
+        // A type change goes at once, without a page request.
+        const int cmd = getModuleCmd(m);
+        if (cmd >= 0)
+            Queue::EnQueue(&cmdQueue, uchar(cmd));
+    }
+    flagOfDial(currentRow);
+}
+
+void MainWindow::ChangeDefaultTypeData(int m, int t) {
+    if (!isValidModule(m))
+        return;
+    QMutexLocker lock(&g_globalDataLock);
+    loadDefaultTypeValues(GlobalData.CurPreset, m, t + 1);
+}
+
+void MainWindow::DLYchangeTIME(int m, int t) {
+    if (m != MODULE_DELAY)
+        return;
+    const int beat = currentBeat();
+    Restore_Time_data = Restore_Time_data2 = DelayTempoSync::quarterStep(beat);
+    QMutexLocker lock(&g_globalDataLock);
+    ModuleBlock block = moduleBlock(GlobalData.CurPreset, m);
+    for (const DelayTempoSync::SyncRow &row : DelayTempoSync::syncRows(t)) {
+        const ushort sync = block.Value(row.syncRow);
+        if (sync != 0)
+            block.Value(row.timeRow) = ushort(DelayTempoSync::syncTimeStep(beat, sync));
+    }
+}
+
+int MainWindow::getModuleCmd(const int &m) {
+    return isValidModule(m) ? CmdModuleData + m : -1;
+}
+
+void MainWindow::paraValueChanged(int value) {
+    int r = -1;
+    for (int row = m_paraModel->rowCount() - 1; row >= 0; --row) {
+        if (m_paraListView->indexWidget(m_paraModel->index(row, 0)) == sender()) {
+            r = row;
+            break;
+        }
+    }
+    if (r < 0)
+        return;
+    const int t = m_typeList->currentIndex();
+    const int m = m_openModule;
+
+    if (m == MODULE_DELAY)
+        for (const DelayTempoSync::SyncRow &row : DelayTempoSync::syncRows(t))
+            if (row.syncRow == r)
+                tempoSyncStep(row.syncRow, row.timeRow, value);
+
+    const auto module = ModuleNumDef(m);
+    if (m_cGlobalDataFunPro.GetData(module, ushort(t), uchar(r)) == value)
+        return;
+    g_parameter_change = 1;
+    m_cGlobalDataFunPro.SetData(module, ushort(t), ushort(r), ushort(value));
+
+    // While the unit shows the EXP page it must not be switched away by a knob.
+    if (m_moduleSendPending || m_cGlobalDataFunPro.RequestedPage.load() == UI_EXP)
+        return;
+    m_cGlobalDataFunPro.SetCurrentDisplayUI(UI_HOME, m + 1);
+    m_moduleSendPending = true;
+    // The send thread builds the frame from the image, so it carries every edit of the burst.
+    QTimer::singleShot(BurstMs, this, [this]() {
+        m_moduleSendPending = false;
+        const int cmd = getModuleCmd(m_openModule);
+        if (cmd >= 0)
+            Queue::EnQueue(&cmdQueue, uchar(cmd));
+    });
+}
+
+void MainWindow::tempoSyncStep(int syncRow, int timeRow, int value) {
+    const int target = DelayTempoSync::syncTimeStep(currentBeat(), value);
+    CircleSliderWithSpinBox *time = paraControl(timeRow);
+    if (value != 0) {
+        {
+            QMutexLocker lock(&g_globalDataLock);
+            ModuleBlock block = moduleBlock(GlobalData.CurPreset, MODULE_DELAY);
+            if (block.Value(syncRow) == 0)
+                rememberedTime(timeRow) = block.Value(timeRow);
+            // A synced time is not under a pedal; the unit learns it with the module frame.
+            block.Exp(ModuleBlock::Exp1Mark, timeRow) = 0;
+            block.Exp(ModuleBlock::Exp2Mark, timeRow) = 0;
+        }
+        if (!time)
+            return;
+        time->setStyleSheet(greyLook(false));
+        time->setEnabled(false);
+        time->setValue(target);
+    } else {
+        if (!time)
+            return;
+        time->setStyleSheet(normalLook(isMarked(MODULE_DELAY, timeRow)));
+        time->setEnabled(true);
+        time->setValue(rememberedTime(timeRow));
+    }
 }
 
 void MainWindow::expValueChanged(int expPosition, int chainID, int paramIndex, uint16_t exp_merge_max,
                                  uint16_t exp_merge_min, uint16_t exp_merge_mark) {
     g_parameter_change = 1;
-    const uchar payload[9] = {uchar(expPosition),   uchar(chainID),
-                              uchar(paramIndex),    uchar(exp_merge_max >> 8),
-                              uchar(exp_merge_max), uchar(exp_merge_min >> 8),
-                              uchar(exp_merge_min), uchar(exp_merge_mark >> 8),
-                              uchar(exp_merge_mark)};
-    m_send->SendDataToMcuUint8(CmdExpAssign, payload, sizeof payload);
+    uchar payload[DeviceCmdSize::ExpAssign] = {uchar(expPosition), uchar(chainID), uchar(paramIndex)};
+    qToBigEndian<quint16>(exp_merge_max, payload + 3);
+    qToBigEndian<quint16>(exp_merge_min, payload + 5);
+    qToBigEndian<quint16>(exp_merge_mark, payload + 7);
+    if (!m_send || !m_send->SendDataToMcuUint8(CmdExpAssign, payload, DeviceCmdSize::ExpAssign))
+        qInfo() << "EXP assignment write failed" << expPosition << chainID << paramIndex;
 }
 
 void MainWindow::ctrltapValueChanged(int groupIndex, int stompTapAmpStatus, int stompBoxIndex, int ampIndex,
@@ -31,8 +478,8 @@ void MainWindow::ctrltapValueChanged(int groupIndex, int stompTapAmpStatus, int 
         ushort &tempo = GlobalData.SystemBlock.Para[SYS_TAP_TEMPO] != 0 ? GlobalData.GlobalTempo
                                                                         : GlobalData.CurPreset.Tempo;
         CtrlGroupDef &group = GlobalData.CurPreset.Ctrl[groupIndex];
-        if (group.Status == stompTapAmpStatus && group.StompIndex == stompBoxIndex &&
-            group.AmpCtrlIndex == ampIndex && tempo == tap_bmp)
+        if (group.Status == uchar(stompTapAmpStatus) && group.StompIndex == uchar(stompBoxIndex) &&
+            group.AmpCtrlIndex == uchar(ampIndex) && tempo == ushort(tap_bmp))
             return;
         group.Status = uchar(stompTapAmpStatus);
         group.StompIndex = uchar(stompBoxIndex);
@@ -42,4 +489,45 @@ void MainWindow::ctrltapValueChanged(int groupIndex, int stompTapAmpStatus, int 
     g_parameter_change = 1;
     slotNaviBarButtonMap(0);
     Queue::EnQueue(&cmdQueue, CmdCtrlTap);
+}
+
+void MainWindow::sysValueChanged(int index, int value) {
+    const auto para = SysParaEnum(index);
+    if (m_cGlobalDataFunPro.GetSysModulePara(para) == value)
+        return;
+    if (index >= SYS_EQ_LOW_FREQ && index <= SYS_EQ_HIGH_CUT)
+        m_cGlobalDataFunPro.SetSysModulePara(para, ushort(value));
+    else
+        m_cGlobalDataFunPro.SetSysModulePara(para, uchar(value));
+    g_parameter_change = 1;
+
+    if (m_systemSendPending)
+        return;
+    m_systemSendPending = true;
+    QTimer::singleShot(BurstMs, this, [this, index]() { sendSystemBurst(index); });
+}
+
+void MainWindow::sendSystemBurst(int index) {
+    m_systemSendPending = false;
+    const int subPage = systemSubPage(index);
+    if (subPage < 0)
+        return;
+    if (index == SYS_LEFT_OUT || index == SYS_RIGHT_OUT) {
+        bool outputsDiffer = false;
+        {
+            QMutexLocker lock(&g_globalDataLock);
+            const SystemBlockDef &sys = GlobalData.SystemBlock;
+            // One output through the CAB, the other THRU: the CAB has to come last in the chain.
+            outputsDiffer = sys.Para[SYS_LEFT_OUT] != sys.Para[SYS_RIGHT_OUT];
+            if (outputsDiffer)
+                moveCabLast(GlobalData.CurPreset.ChainOrder);
+        }
+        if (outputsDiffer) {
+            updateChainSequence();
+            if (m_send)
+                m_send->SendChaniData();
+        }
+    }
+    m_cGlobalDataFunPro.SetCurrentDisplayUI(UI_MENU, subPage);
+    Queue::EnQueue(&cmdQueue, CmdSystemSettings);
 }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QFontDatabase>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
@@ -20,6 +21,7 @@
 #include "exp.h"
 #include "loadingwidget.h"
 #include "mymessagebox.h"
+#include "prompt.h"
 #include "singleton.h"
 #include "sqqueue.h"
 #include "ui_mainwindow.h"
@@ -74,8 +76,10 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent), ui(new Ui_MainWindow)
 
     m_titleMin->setFocus(Qt::OtherFocusReason);
 
-    // Call point: the rename box: m_prompt = new prompt(this), hidden, its read_data(QString)
-    // connected to Read_data_single2.
+    // The rename box, drawn inside the window and shown by the device list's menu.
+    m_prompt = new prompt(this);
+    m_prompt->hide();
+    connect(m_prompt, &prompt::read_data, this, &MainWindow::Read_data_single2);
 }
 
 bool MainWindow::USBInit() {
@@ -97,7 +101,7 @@ bool MainWindow::USBInit() {
             Qt::QueuedConnection);
 
     m_send = new usbSendThread(m_receive, this);
-    // Call point: m_send's sendImputPresetProgress() connected to slotImputPresetProgress().
+    connect(m_send, &usbSendThread::sendImputPresetProgress, this, &MainWindow::slotImputPresetProgress);
 
     emit StartReadThread();
 
@@ -152,6 +156,9 @@ void MainWindow::signalsInit() {
 }
 
 void MainWindow::popupInit() {
+    // Preset lists: a user's edit of the name field marks the preset changed.
+    connect(m_presetName, &QLineEdit::textEdited, this, &MainWindow::presetNameEdited);
+
     // Call point: the page connections: Exp::expValueChanged -> expValueChanged (direct),
     // flushExp -> Exp::flushList, clearExpData -> Exp::clearData, CCtrlDlg::valueChanged ->
     // ctrltapValueChanged, Menu::valueChanged -> sysValueChanged, Menu::backupClicked ->

@@ -379,6 +379,7 @@ void tst_cGlobalDataFunPro::deviceStateReset() {
     a.ReportedSub = 3;
     QVERIFY(a.SetCurrentDisplayUI(UI_EXP, 2)); // also queues a code
     a.SaveLocation = 77;
+    a.PendingSave = 5;
     a.UploadAck = 6;
     {
         QMutexLocker lock(&g_globalDataLock);
@@ -399,6 +400,7 @@ void tst_cGlobalDataFunPro::deviceStateReset() {
     QCOMPARE(a.GetRequestedDisplayUI(sub), 0);
     QCOMPARE(sub, 0);
     QCOMPARE(a.GetSaveLocation(), 0);
+    QCOMPARE(a.PendingSave.load(), -1);
     QCOMPARE(int(a.UploadAck.load()), 0);
     QCOMPARE(QVector<int>(std::begin(a.ExpRefresh), std::end(a.ExpRefresh)), QVector<int>({0, 1, 0}));
     QCOMPARE(a.CurPresetPackets.load(), 0);

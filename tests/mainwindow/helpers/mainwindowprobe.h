@@ -2,9 +2,13 @@
 // The window tests' one way into the window's internals.
 
 #include <QList>
+#include <QStandardItemModel>
 #include <QThread>
+#include <functional>
 
+#include "circlesliderwithspinbox.h"
 #include "mainwindow.h"
+#include "mycombobox.h"
 
 class MainWindowProbe {
 public:
@@ -30,6 +34,23 @@ public:
     QLabel *exp2StatusLabel() const { return w->m_exp2StatusLabel; }
     int &openModule() const { return w->m_openModule; }
     void buttonClick(int id) const { w->buttonClick(id); }
+
+    // Preset lists.
+    MyListWidget *deviceList() const { return w->m_deviceList; }
+    MyListWidget *computerList() const { return w->m_computerList; }
+    QLineEdit *presetName() const { return w->m_presetName; }
+    prompt *renameBox() const { return w->m_prompt; }
+    void setChooseAddFile(std::function<QString()> choose) const { w->m_chooseAddFile = std::move(choose); }
+    // Set before the window is built: the window lists the folder while it is built.
+    static void setLocalPresetFolder(const QString &path) { MainWindow::s_localPresetFolder = path; }
+
+    // Module parameter page.
+    MyComboBox *typeList() const { return w->m_typeList; }
+    QWidget *importWidget() const { return w->m_importWidget; }
+    int paraRowCount() const { return w->m_paraModel->rowCount(); }
+    CircleSliderWithSpinBox *paraControl(int row) const { return w->paraControl(row); }
+    bool moduleSendPending() const { return w->m_moduleSendPending; }
+    bool systemSendPending() const { return w->m_systemSendPending; }
 
 private:
     MainWindow *w;

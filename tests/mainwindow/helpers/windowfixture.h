@@ -34,6 +34,14 @@ inline bool waitUntil(const std::function<bool()> &cond, int timeoutMs = 10000) 
     return true;
 }
 
+// The start-up read is over: every stored preset and the current one arrived whole.
+inline bool startupReadDone() {
+    for (int n = 0; n < 256; ++n)
+        if (presetPackNum[n] < 8)
+            return false;
+    return m_cGlobalDataFunPro.CurPresetPackets >= 8;
+}
+
 class WindowFixture {
 public:
     explicit WindowFixture(std::shared_ptr<vu::AppFirmware> fw = std::make_shared<vu::AppFirmware>())

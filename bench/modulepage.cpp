@@ -1,0 +1,147 @@
+// The module page of the real window, offscreen, against the linked virtual unit. Knob to wire: a
+// knob's control emits valueChanged (the first edit of a burst) and the time runs until the paced
+// unit has the module frame; the reference is the 100 ms burst, one 5 ms pass of the send thread and
+// the frame's paced wire time. Page rebuild: opening another module's page, against one 16 ms frame.
+
+#include "appfirmware.h"
+#include "circlesliderwithspinbox.h"
+#include "customcircleslider.h"
+#include "devicecmd.h"
+#include "deviceframe.h"
+#include "devicestate.h"
+#include "mainwindow.h"
+#include "mainwindowprobe.h"
+#include "mylibusb.h"
+#include "presetpacknum.h"
+#include "usbsendthread.h"
+#include "versioncheck.h"
+#include "virtualunit.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int BurstMs = 100;
+constexpr int Edits = 60;
+constexpr int Rebuilds = 200;
+constexpr ModuleNumDef Module = MODULE_DS;
+
+double ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+bool runUntil(const std::function<bool()> &cond, int timeoutMs) {
+    QElapsedTimer t;
+    t.start();
+    while (!cond()) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    return true;
+}
+
+bool startupReadDone() {
+    for (int n = 0; n < PresetCount; ++n)
+        if (presetPackNum[n] < 8)
+            return false;
+    return m_cGlobalDataFunPro.CurPresetPackets >= 8;
+}
+
+double quantile(std::vector<double> v, double q) {
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(q * double(v.size())))];
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false\n*.warning=false"));
+    QTemporaryDir settings;
+    VersionCheck::setSettingsFolder(settings.path());
+
+    vu::reset();
+    resetDeviceState();
+    auto fw = std::make_shared<vu::AppFirmware>();
+    fw->seedVaried(1);
+    vu::Identity id;
+    id.productId = MyLibusb::EditorProductId;
+    id.release = MyLibusb::EditorRelease;
+    auto unit = vu::attach(id, fw);
+
+    MainWindow window;
+    // The start-up read runs unpaced; only the edits are paced.
+    if (!runUntil(startupReadDone, 30000)) {
+        std::printf("knob_to_wire: the start-up read did not end\n");
+        return 0;
+    }
+    runUntil([] { return false; }, 100);
+    unit->setPaced(true);
+    MainWindowProbe probe(&window);
+
+    window.moduleTypeNameListInit(Module);
+    const uchar moduleCmd = uchar(CmdModuleData + Module);
+    std::vector<double> latency;
+    for (int e = 0; e < Edits; ++e) {
+        CircleSliderWithSpinBox *control = probe.paraControl(0);
+        auto *knob = control->findChild<CustomCircleSlider *>();
+        unit->clearLog();
+        const Clock::time_point edited = Clock::now();
+        knob->setValue(knob->value() == 10 ? 20 : 10);
+        const bool arrived = runUntil(
+            [&] {
+                for (const vu::LoggedFrame &f : unit->received())
+                    if (f.command() == moduleCmd)
+                        return true;
+                return false;
+            },
+            2000);
+        if (!arrived)
+            continue;
+        for (const vu::LoggedFrame &f : unit->received())
+            if (f.command() == moduleCmd)
+                latency.push_back(ms(f.time - edited));
+        // The unit's page echo comes back before the next burst starts.
+        runUntil([] { return false; }, 20);
+    }
+
+    // Opening another module's page builds every control afresh.
+    std::vector<double> rebuild;
+    const int modules[] = {MODULE_DS, MODULE_DELAY, MODULE_EQ, MODULE_AMP};
+    for (int i = 0; i < Rebuilds; ++i) {
+        const Clock::time_point start = Clock::now();
+        window.moduleTypeNameListInit(modules[i % 4]);
+        rebuild.push_back(ms(Clock::now() - start));
+        // The replaced controls go with the deferred deletes, outside the measured time.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    if (latency.empty()) {
+        std::printf("knob_to_wire: no module frame reached the unit\n");
+    } else {
+        const int frame = DeviceFrame::Overhead + 1 + kModuleBlockBytes[Module];
+        const double wireMs = (frame + MyLibusb::HidDataPerReport - 1) / MyLibusb::HidDataPerReport;
+        const double reference = BurstMs + usbSendThread::PassSleepMs + wireMs;
+        std::printf("knob_to_wire: median %.1f ms, p95 %.1f ms over %zu knob edits; reference %d ms burst + "
+                    "%d ms pass + %.0f ms wire = %.0f ms, p95 ratio %.2f\n",
+                    quantile(latency, 0.5), quantile(latency, 0.95), latency.size(), BurstMs,
+                    usbSendThread::PassSleepMs, wireMs, reference, quantile(latency, 0.95) / reference);
+    }
+    std::printf("module_page_rebuild: median %.2f ms, p95 %.2f ms over %zu openings; reference one 16 ms "
+                "frame, p95 ratio %.2f\n",
+                quantile(rebuild, 0.5), quantile(rebuild, 0.95), rebuild.size(),
+                quantile(rebuild, 0.95) / 16.0);
+    return 0;
+}

@@ -1,0 +1,96 @@
+// Single-preset files: a drop of device rows writes them, a drop of a file reads it into a slot.
+#include <QDebug>
+#include <QDir>
+
+#include "cglobaldatafunpro.h"
+#include "mainwindow.h"
+#include "mylistwidget.h"
+#include "mymessagebox.h"
+#include "presetfile.h"
+
+void MainWindow::Export_preset(QList<int> rows) {
+    if (rows.isEmpty()) {
+        presetListMessage(tr("Prompt"), tr("Preset Export Error."), MyMessageBox::Ok);
+        return;
+    }
+    const QStringList labels = m_cGlobalDataFunPro.GetPresetName();
+    QDir().mkpath(localPresetFolder());
+    bool failed = false;
+    for (const int r : rows) {
+        if (r < 0 || r >= PresetCount) {
+            failed = true;
+            continue;
+        }
+        KRPresetAppDataDef2 rec;
+        {
+            QMutexLocker lock(&g_globalDataLock);
+            rec = GlobalData.Preset[r];
+        }
+        const QString path = localPresetFolder() + "/" + presetFileNameForLabel(labels.at(r));
+        if (writePresetFile(path, rec)) {
+            qDebug() << "File open!";
+        } else {
+            qDebug() << "File open error";
+            failed = true;
+        }
+    }
+    Update_list2();
+    if (failed)
+        presetListMessage(tr("Prompt"), tr("Preset Export Error."), MyMessageBox::Ok);
+}
+
+void MainWindow::Imoprt_preset(QList<int> rows, int slot) {
+    if (rows.isEmpty()) {
+        presetListMessage(tr("Prompt"), tr("Preset Export Error."), MyMessageBox::Ok);
+        return;
+    }
+    if (!devicePresetListReady() || slot < 0 || slot >= PresetCount) {
+        presetListMessage(tr("Prompt"), tr("The operation failed."), MyMessageBox::Ok);
+        return;
+    }
+    const int row = rows.first();
+    if (row < 0 || row >= List_computer_sum || User_wav_name[row].isEmpty()) {
+        presetListMessage(tr("Prompt"), tr("File Open Error."), MyMessageBox::Ok);
+        return;
+    }
+    const QString path = localPresetFolder() + "/" + User_wav_name[row];
+    qDebug() << path;
+
+    KRPresetAppDataDef2 rec;
+    switch (readPresetFile(path, &rec)) {
+    case PresetFileStatus::Ok:
+        qDebug() << "File open!";
+        break;
+    case PresetFileStatus::NotAPreset:
+        return; // another program's JSON: left alone without a word
+    case PresetFileStatus::OpenFailed:
+        qDebug() << "File open error";
+        presetListMessage(tr("Prompt"), tr("File Open Error."), MyMessageBox::Ok);
+        return;
+    case PresetFileStatus::Invalid:
+        presetListMessage(tr("Prompt"), tr("File Open Error."), MyMessageBox::Ok);
+        return;
+    }
+
+    {
+        QMutexLocker lock(&g_globalDataLock);
+        GlobalData.Preset[slot] = rec;
+    }
+    qDebug() << "GlobalData.Preset[count].Name=" << m_cGlobalDataFunPro.GetSpecifyPresetName(ushort(slot));
+    m_cGlobalDataFunPro.updateOriginalPreset(slot, rec);
+    if (m_deviceList->currentRow() == slot) {
+        QMutexLocker lock(&g_globalDataLock);
+        GlobalData.CurPreset = rec;
+    }
+
+    const int current = m_deviceList->currentRow();
+    presetNameListInit();
+    m_deviceList->setCurrentRow(current);
+    {
+        QMutexLocker lock(&g_globalDataLock);
+        qDebug() << "1111111:" << current << current << GlobalData.CurPresetNum2;
+        // The upload takes slot CurPresetNum2: the slot just written, never a row the list lacks.
+        GlobalData.CurPresetNum2 = ushort(slot);
+    }
+    startPresetUpload();
+}

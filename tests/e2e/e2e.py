@@ -723,8 +723,8 @@ def write_gallery(build):
     root = os.path.join(build, "e2e")
     parts = ["<!doctype html><meta charset=utf-8><title>End to end</title>",
              "<style>body{background:#1e2124;color:#ddd;font:15px sans-serif;margin:24px}"
-             "figure{display:inline-block;margin:0 16px 24px 0;vertical-align:top;width:700px}"
-             "img{width:700px;border:1px solid #444}h2{color:#63E38C}.failed{color:#f66}</style>",
+             "figure{display:inline-block;margin:0 16px 24px 0;vertical-align:top;max-width:700px}"
+             "img{max-width:700px;border:1px solid #444}h2{color:#63E38C}.failed{color:#f66}</style>",
              "<h1>The product end to end</h1>"]
     for name in DAYS:
         try:
@@ -732,11 +732,12 @@ def write_gallery(build):
                 steps = json.load(f)
         except (OSError, ValueError):
             continue
-        parts.append("<h2>%s</h2>" % html.escape(DAYS[name].__doc__ or name))
+        parts.append("<h2>%s</h2><p>%s</p>" % (html.escape(name), html.escape(" ".join((DAYS[name].__doc__ or "").split()))))
         for n in steps:
             failed = ("<br><span class=failed>FAILED: %s</span>" % html.escape(n["failed"])) if n.get("failed") else ""
-            parts.append("<figure><a href='%s/%s'><img src='%s/%s'></a><figcaption><b>%s</b> %s%s</figcaption></figure>"
-                         % (name, n["shot"], name, n["shot"], html.escape(n["step"]), html.escape(n["caption"]), failed))
+            parts.append("<figure><a href='%s/%s'><img src='%s/%s' alt='%s'></a><figcaption><b>%s</b> %s%s</figcaption></figure>"
+                         % (name, n["shot"], name, n["shot"], html.escape(n["step"]), html.escape(n["step"]),
+                            html.escape(n["caption"]), failed))
     tmp = os.path.join(root, ".gallery.%d.html" % os.getpid())
     with open(tmp, "w") as f:
         f.write("\n".join(parts) + "\n")

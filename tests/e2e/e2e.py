@@ -348,11 +348,15 @@ class Day:
         self.s.set_mark()
         self.x.request_close(self.main)
 
-    # The editor's message box (520 x 242): its YES and NO buttons.
-    YES, NO = (166, 184), (353, 184)
+    # The editor's message box, as wide as its text: where its YES and NO buttons, or its one Ok
+    # button, stand across its width.
+    YES, NO, OK = 0.32, 0.68, 0.5
+
+    def press_box(self, box, button):
+        self.x.click(box, int(box[5] * button), box[6] - 58)
 
     def answer(self, button):
-        return lambda: self.x.click(self.question, *button)
+        return lambda: self.press_box(self.question, button)
 
     # checks
     def editor_started(self):
@@ -639,7 +643,8 @@ class UpdaterFailures(UpdaterBase):
 
 
 class EditorFailures(Day):
-    """The editor's failures: the unit pulled out during the start-up read, a silent unit."""
+    """The editor's failures: the unit pulled out during the start-up read, a silent unit, firmware
+    of another version."""
 
     def steps(self):
         return [
@@ -650,6 +655,9 @@ class EditorFailures(Day):
              self.start_silent, self.waits),
             ("silent-close", "Closing still asks \"App will exit\".", self.close_main, self.question_shown),
             ("silent-yes", "YES ends the editor with 0.", self.answer(self.YES), self.editor_ended(0)),
+            ("other-version", "The editor's unit runs firmware B2.0.0: \"The software version does not "
+             "match the firmware of your device.\"", self.start_other_version, self.mismatch_shown),
+            ("other-version-ok", "Ok ends the editor with 0.", self.answer(self.OK), self.editor_ended(0)),
         ]
 
     def start_unplugged(self):
@@ -663,6 +671,16 @@ class EditorFailures(Day):
         stored, current, _ = vutrace.startup_state(frames)
         expect(not vutrace.complete(stored, current), "the start-up read completed")
         expect(host_commands(frames, 0xE0), "the editor never asked for the presets")
+
+    def start_other_version(self):
+        os.remove(self.s.trace)
+        self.s.start_updater(SEEDED + "version = B2.0.0\n")
+
+    def mismatch_shown(self):
+        self.editor_started()
+        wait_for("the unit's version report", lambda: mode_replies(self.s.frames()))
+        expect(mode_replies(self.s.frames())[0][0] == "B2.0.0", "the unit reported another version")
+        self.question_shown()
 
     def start_silent(self):
         os.remove(self.s.trace)

@@ -63,6 +63,22 @@ def startup_state(trace):
 
 
 CHAIN = 2464  # the chain order in a raw preset image: module + 1 for each position
+PARAMETERS = (4, 4, 5, 6, 5, 3, 3, 9, 5, 6, 4)  # values per module
+
+
+def preset_fields(image):
+    """The bytes of a raw preset image that the editor's preset record holds (name, each module's
+    state, type, values and EXP arrays, CTRL groups, pedal-1 mode, chain, volume, tempo); the
+    rest of the image is the unit's own and travels only with the slot it belongs to."""
+    ranges = [(0, 16)]
+    for m, n in enumerate(PARAMETERS):
+        base = 16 + 216 * m
+        ranges += [(base + 4, base + 6), (base + 56, base + 56 + 2 * n)]
+        ranges += [(base + 82 + 22 * a, base + 82 + 22 * a + 2 * n) for a in range(6)]
+    for g in range(3):
+        ranges += [(2431 + 4 * g, 2433 + 4 * g), (2434 + 4 * g, 2435 + 4 * g)]
+    ranges += [(2444, 2445), (2454, 2455), (CHAIN, CHAIN + 22), (2486, 2487), (2488, 2490)]
+    return b"".join(bytes(image[a:b]) for a, b in ranges)
 
 
 class Unit:

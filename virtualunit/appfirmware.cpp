@@ -367,6 +367,10 @@ void AppFirmware::setDisconnectAfter(int frames) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_disconnectAfter = frames;
 }
+void AppFirmware::setDisconnectAtUpload(int packet) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_disconnectAtUpload = packet;
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // Report payloads (called under the state lock).
@@ -587,11 +591,24 @@ void AppFirmware::onFrame(Unit &unit, const Bytes &frame) {
     const uint8_t cmd = frame[4];
     const Bytes payload(frame.begin() + 5, frame.end() - 2);
     Out out;
+    bool pulledOut = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        handle(cmd, payload, out);
+        if (cmd == 0x83 && m_disconnectAtUpload >= 0 && m_uploads++ == m_disconnectAtUpload)
+            pulledOut = true;
+        else
+            handle(cmd, payload, out);
     }
-    send(unit, out);
+    if (pulledOut)
+        leaveBus(unit);
+    else
+        send(unit, out);
+}
+
+void AppFirmware::leaveBus(Unit &unit) {
+    for (const auto &u : units())
+        if (u.get() == &unit)
+            detach(u);
 }
 
 // A frame cut at the split byte (two pieces, each in input reports that carry exactly their own bytes),
@@ -634,9 +651,7 @@ void AppFirmware::send(Unit &unit, const Out &out) {
             sendAltered(unit, bytes, splitAt);
         }
         if (disconnectAfter >= 0 && index + 1 >= disconnectAfter) {
-            for (const auto &u : units())
-                if (u.get() == &unit)
-                    detach(u);
+            leaveBus(unit);
             return;
         }
     }
@@ -748,6 +763,10 @@ bool AppFirmware::configure(const std::string &key, const std::string &value) {
     }
     if (key == "disconnect_after" && toInt(value, v)) {
         setDisconnectAfter(v);
+        return true;
+    }
+    if (key == "disconnect_at_upload" && toInt(value, v)) {
+        setDisconnectAtUpload(v);
         return true;
     }
     if (key == "current_preset" && toInt(value, v)) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <sstream>
 
 namespace vu {
@@ -62,6 +63,10 @@ bool toInt(const std::string &s, int &out) {
     out = int(v);
     return true;
 }
+
+// Names a player might give presets, so a window on the seeded unit looks like one in use.
+const char *const kStyles[] = {"Clean",   "Crunch", "Lead", "Blues", "Metal",  "Ambient", "Funk",  "Jazz",
+                               "Country", "Fuzz",   "Surf", "Doom",  "Chorus", "Twang",   "Drive", "Swell"};
 
 } // namespace
 
@@ -185,7 +190,7 @@ void AppFirmware::seedVaried(uint32_t seed) {
         else if (n % 37 == 0)
             p.name = "Sixteen Chars " + std::to_string(10 + n % 90); // exactly 16 bytes, no terminator
         else
-            p.name = "Seed " + std::to_string(n) + " " + char('A' + g.range(0, 25));
+            p.name = std::string(kStyles[g.range(0, int(std::size(kStyles)) - 1)]) + " " + std::to_string(n);
         for (int i = 0; i < 11; ++i)
             p.chain[i] = uint8_t(i + 1);
         for (int i = 10; i > 0; --i)

@@ -3,9 +3,11 @@
 #include <QFont>
 #include <QList>
 #include <QPair>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QThread>
+#include <QVector>
 #include <QWidget>
 #include <atomic>
 #include <cstdint>
@@ -35,6 +37,7 @@ class QSignalMapper;
 class QSplitter;
 class QListView;
 class QStandardItemModel;
+class CustomButton;
 class MyComboBox;
 class CircleSliderWithSpinBox;
 struct ParaInfoBase;
@@ -131,6 +134,8 @@ public slots:
     void readData(int cmd);
     // Once per packet of a queued preset upload: the progress, then the result message.
     void slotImputPresetProgress();
+    // A queued preset upload that ended early.
+    void slotImputPresetFailed(int packetsSent);
 
     // Layout and navigation (mainwindow_layout.cpp).
     // Checks navigation button index (0 home, 1 CTRL, 2 EXP, 3 MENU) and no other.
@@ -143,6 +148,11 @@ public slots:
 
     // Effect chain view (mainwindow_chain.cpp).
     void refreshHomeValue();
+    // id is the module number.
+    void chainButtonClick(int id);
+    // The dragged button is the sender.
+    void chainButtonDrag();
+    void chainButtonRelease();
 
     // Module parameter page (mainwindow_modulepage.cpp).
     void flagOfDial(int t);
@@ -236,6 +246,56 @@ private:
     void expButtonClicked(bool checked);
     void volButtonClicked(bool checked);
     void ctrlDlgHidden();
+
+    // Report dispatch (mainwindow_dispatch.cpp).
+    void dealReceiveData(int cmd);
+    void setCurrentUI();
+    void setModuleValue(const int &m);
+    void setCurrentModuleNo(const int &m);
+    void setTypeName();
+    // Re-requests every preset that arrived incomplete; true when a request went out.
+    bool judgePackageIndex();
+    // The eighth packet of the current preset: the end of a preset download.
+    void presetDownloadEnded();
+    void countPresetListPacket();
+    // Hides the progress overlay and shows the upload's result (a Clear's when Copy_count is -2).
+    void endPresetUpload(bool succeeded);
+    // Makes row n the device list's only selected row.
+    void selectDevicePresetRow(int n);
+    // Every parameter row of the open page from the image, last row first or first row first.
+    void refreshParaRows(int m, int t, bool lastFirst);
+    // The stored-preset packets of the start-up read (2048 when complete): counted apart from the
+    // progress overlay, which a preset upload also drives.
+    int m_presetListPackets = 0;
+    // Packets of the running queued preset upload.
+    int m_uploadPackets = 0;
+
+    // Effect chain view (mainwindow_chain.cpp).
+    QWidget *chainInit();
+    void updateChainSequence(QVector<CustomButton *> &order);
+    void updateChainStatus();
+    void refreshChain(int m);
+    void sendChainData();
+    void startChainAnimation(QObject *button, const QPoint &from, const QPoint &to);
+    QPoint getChainButtonPos();
+    void chainDrawLine(QWidget *row);
+    // The chain row's events seen by the window's event filter; true when consumed.
+    bool chainRowEvent(QEvent *event);
+    void recordChainSlotPositions();
+    bool chainOutputsDiffer() const;
+    // The selected module of the image (GlobalData.CurModule), written under the image lock.
+    static void setCurModule(int m);
+    // Writes the chain order list into the edit buffer's chain bytes.
+    void storeChainOrder();
+    static QStringList getChainOnPixmap();
+    static QStringList getChainOffPixmap();
+    static QStringList getChainOnPixmapUn();
+    static QStringList getChainOffPixmapUn();
+    QVector<CustomButton *> m_chainButtons; // by module, never reordered
+    QVector<CustomButton *> m_chainOrder;   // by slot, slot 0 first
+    QVector<QPoint> m_chainSlotPositions;   // top-left of each slot in the row
+    QSignalMapper *m_chainMapper = nullptr;
+    QWidget *m_chainRow = nullptr;
 
     FramelessHelper *m_framelessHelper = nullptr;
     QWidget *m_centralWidget = nullptr;

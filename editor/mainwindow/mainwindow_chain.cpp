@@ -1,11 +1,291 @@
-// The effect chain view.
+// The effect chain view: eleven module buttons in the order of the preset's chain, clicked to select
+// or switch a module and dragged to reorder the chain.
+#include <QCursor>
 #include <QDebug>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QSignalMapper>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cstring>
 
+#include "cglobaldatafunpro.h"
+#include "chainorder.h"
+#include "commonhelper.h"
+#include "custombutton.h"
 #include "mainwindow.h"
+#include "mycombobox.h"
+#include "sqqueue.h"
+#include "usbsendthread.h"
+
+namespace {
+
+// Picture keys of the modules, in module order.
+const char *const ChainKeys[ChainOrder::SlotCount] = {"dyn", "wah", "ds",  "amp",   "cab",   "fxloop",
+                                                      "ns",  "eq",  "mod", "delay", "reverb"};
+
+QStringList chainPictures(const QString &state, const QString &suffix) {
+    QStringList paths;
+    for (const char *key : ChainKeys)
+        paths << ":/resource/img/chain/" + state + "/" + key + suffix + ".png";
+    return paths;
+}
+
+} // namespace
+
+void MainWindow::setCurModule(int m) {
+    QMutexLocker lock(&g_globalDataLock);
+    GlobalData.CurModule = uchar(m);
+}
+
+QStringList MainWindow::getChainOnPixmap() {
+    return chainPictures("ON", "_on_pressed");
+}
+
+QStringList MainWindow::getChainOffPixmap() {
+    return chainPictures("OFF", "_off_pressed");
+}
+
+QStringList MainWindow::getChainOnPixmapUn() {
+    return chainPictures("ON", "_on");
+}
+
+QStringList MainWindow::getChainOffPixmapUn() {
+    return chainPictures("OFF", "_off");
+}
+
+QWidget *MainWindow::chainInit() {
+    m_chainMapper = new QSignalMapper(this);
+    m_chainRow = new QWidget;
+    auto *rowLayout = new QHBoxLayout(m_chainRow);
+    const QStringList selectedOn = getChainOnPixmap(), selectedOff = getChainOffPixmap();
+    const QStringList unselectedOn = getChainOnPixmapUn(), unselectedOff = getChainOffPixmapUn();
+    for (int m = 0; m < ChainOrder::SlotCount; ++m) {
+        auto *button = new CustomButton(selectedOn[m], selectedOff[m], unselectedOn[m], unselectedOff[m]);
+        button->setObjectName("chainButton");
+        button->setFixedSize(60, 115);
+        m_chainButtons.append(button);
+        m_chainOrder.append(button);
+        rowLayout->addWidget(button);
+        m_chainMapper->setMapping(button, m);
+        connect(button, &QPushButton::clicked, m_chainMapper, qOverload<>(&QSignalMapper::map));
+        connect(button, &CustomButton::drag_signal, this, &MainWindow::chainButtonDrag);
+        connect(button, &CustomButton::release_signal, this, &MainWindow::chainButtonRelease);
+    }
+    connect(m_chainMapper, &QSignalMapper::mappedInt, this, &MainWindow::chainButtonClick);
+    rowLayout->setContentsMargins(20, 0, 10, 0);
+
+    auto *chainWidget = new QWidget;
+    chainWidget->setObjectName("chainWidget");
+    chainWidget->setFixedSize(880, 240);
+    auto *layout = new QVBoxLayout(chainWidget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_chainRow);
+    return chainWidget;
+}
+
+bool MainWindow::chainOutputsDiffer() const {
+    QMutexLocker lock(&g_globalDataLock);
+    return GlobalData.SystemBlock.Para[SYS_LEFT_OUT] != GlobalData.SystemBlock.Para[SYS_RIGHT_OUT];
+}
+
+void MainWindow::chainButtonClick(int id) {
+    if (id < 0 || id >= m_chainButtons.size())
+        return;
+    int sel = -1;
+    for (int m = m_chainButtons.size() - 1; m >= 0 && sel < 0; --m)
+        if (m_chainButtons[m]->getSelect())
+            sel = m;
+    CustomButton *button = m_chainButtons[id];
+    const auto module = static_cast<ModuleNumDef>(id);
+
+    if (sel == id) {
+        button->setSelect(true);
+        setCurModule(id);
+        // The click that starts a drag selects and never switches.
+        if (!button->isDragging()) {
+            button->setSwitchStatus(!button->getSwitchStatus());
+            m_cGlobalDataFunPro.SetModuleState(module, button->getSwitchStatus());
+        }
+        if (id == MODULE_AMP) {
+            const int t = m_cGlobalDataFunPro.GetModuleType(MODULE_AMP);
+            presetParaListInit(MODULE_AMP, t);
+            m_typeList->setCurrentIndex(t);
+            flagOfDial(t);
+        }
+        g_parameter_change = 1;
+        m_cGlobalDataFunPro.SetCurrentDisplayUI(UI_HOME, id + 1);
+        Queue::EnQueue(&cmdQueue, uchar(getModuleCmd(id)));
+        return;
+    }
+
+    if (sel >= 0)
+        m_chainButtons[sel]->setSelect(false);
+    m_cGlobalDataFunPro.SetCurrentDisplayUI(UI_HOME, id + 1);
+    button->setSelect(true);
+    setCurModule(id);
+    if (!button->getSwitchStatus()) {
+        // CAB stays off while AMP's state word says 2.
+        const bool cabHeldOff = id == MODULE_CAB && m_cGlobalDataFunPro.GetModuleState(MODULE_AMP) == 2;
+        if (!button->isDragging()) {
+            if (!cabHeldOff)
+                button->setSwitchStatus(true);
+            m_cGlobalDataFunPro.SetModuleState(module, button->getSwitchStatus());
+        }
+        Queue::EnQueue(&cmdQueue, uchar(getModuleCmd(id)));
+        g_parameter_change = 1;
+    }
+    moduleTypeNameListInit(id);
+}
+
+void MainWindow::chainButtonDrag() {
+    auto *button = qobject_cast<CustomButton *>(sender());
+    const int i = m_chainOrder.indexOf(button);
+    if (i < 0)
+        return;
+    if (m_chainSlotPositions.size() != m_chainOrder.size())
+        recordChainSlotPositions();
+    QVector<int> modules;
+    for (CustomButton *b : qAsConst(m_chainOrder))
+        modules.append(m_chainButtons.indexOf(b));
+    const int under = ChainOrder::slotUnder(button->x(), button->width());
+    const int j = ChainOrder::dragSwapSlot(modules, i, under, chainOutputsDiffer());
+    if (j < 0)
+        return;
+    startChainAnimation(m_chainOrder[j], m_chainSlotPositions[j], m_chainSlotPositions[i]);
+    m_chainOrder.swapItemsAt(i, j);
+    sendChainData();
+}
+
+void MainWindow::startChainAnimation(QObject *button, const QPoint &from, const QPoint &to) {
+    auto *animation = new QPropertyAnimation(button, "pos", button);
+    animation->setDuration(500);
+    animation->setStartValue(from);
+    animation->setEndValue(to);
+    animation->setEasingCurve(QEasingCurve::InOutBack);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void MainWindow::chainButtonRelease() {
+    for (CustomButton *button : qAsConst(m_chainOrder)) {
+        if (auto *animation = button->findChild<QPropertyAnimation *>()) {
+            animation->stop();
+            animation->deleteLater();
+        }
+    }
+    const QPoint pointer = QCursor::pos();
+    QCursor::setPos(pointer.x() + 1, pointer.y());
+    updateChainSequence(m_chainOrder);
+}
+
+void MainWindow::recordChainSlotPositions() {
+    m_chainSlotPositions.clear();
+    for (CustomButton *button : qAsConst(m_chainOrder))
+        m_chainSlotPositions.append(button->pos());
+}
+
+bool MainWindow::chainRowEvent(QEvent *event) {
+    if (event->type() == QEvent::Resize) {
+        QTimer::singleShot(20, this, &MainWindow::recordChainSlotPositions);
+        return false;
+    }
+    if (event->type() == QEvent::Paint) {
+        chainDrawLine(m_chainRow);
+        return true;
+    }
+    return false;
+}
+
+void MainWindow::storeChainOrder() {
+    QMutexLocker lock(&g_globalDataLock);
+    for (int k = 0; k < m_chainOrder.size(); ++k)
+        GlobalData.CurPreset.ChainOrder[k] = uchar(m_chainButtons.indexOf(m_chainOrder[k]) + 1);
+}
+
+void MainWindow::sendChainData() {
+    storeChainOrder();
+    m_send->SendChaniData();
+}
+
+void MainWindow::updateChainSequence() {
+    uchar chain[ChainOrder::SlotCount];
+    {
+        QMutexLocker lock(&g_globalDataLock);
+        std::memcpy(chain, GlobalData.CurPreset.ChainOrder, sizeof chain);
+    }
+    for (int k : ChainOrder::repairZeros(chain))
+        qDebug() << "sequence data error!" << k << "index:" << k + 1;
+    const int bad = ChainOrder::firstBadSlot(chain);
+    if (bad >= 0) {
+        // Eleven distinct modules or nothing: the row keeps its order and the edit buffer gets it
+        // back, so no later write carries the bad chain to the unit.
+        qWarning() << "chain not shown: slot" << bad << "holds" << chain[bad];
+        storeChainOrder();
+        return;
+    }
+    {
+        QMutexLocker lock(&g_globalDataLock);
+        std::memcpy(GlobalData.CurPreset.ChainOrder, chain, sizeof chain);
+    }
+    m_chainOrder.clear();
+    for (uchar a : chain)
+        m_chainOrder.append(m_chainButtons[a - 1]);
+    updateChainSequence(m_chainOrder);
+}
+
+void MainWindow::updateChainSequence(QVector<CustomButton *> &order) {
+    QLayout *layout = m_chainRow->layout();
+    CommonHelper::cleanLayout(layout, false);
+    for (CustomButton *button : order)
+        layout->addWidget(button);
+}
+
+void MainWindow::updateChainStatus() {
+    for (int m = 0; m < m_chainButtons.size(); ++m) {
+        const bool on = m_cGlobalDataFunPro.GetModuleState(static_cast<ModuleNumDef>(m)) != 0;
+        if (m_chainButtons[m]->getSwitchStatus() != on)
+            m_chainButtons[m]->setSwitchStatus(on);
+    }
+}
+
+void MainWindow::refreshChain(int m) {
+    for (int k = 0; k < m_chainButtons.size(); ++k)
+        m_chainButtons[k]->setSelect(k == m);
+    if (m >= 0 && m < m_chainButtons.size())
+        moduleTypeNameListInit(m);
+}
 
 void MainWindow::refreshHomeValue() {
-    qDebug() << "show home" << GlobalData.CurModule;
+    int module;
+    {
+        QMutexLocker lock(&g_globalDataLock);
+        module = GlobalData.CurModule;
+    }
+    qDebug() << "show home" << module;
+    refreshChain(module);
     refreshPedals();
 }
 
-void MainWindow::updateChainSequence() {}
+QPoint MainWindow::getChainButtonPos() {
+    for (int i = 0; i < m_chainButtons.size(); ++i)
+        for (int j = i + 1; j < m_chainButtons.size(); ++j)
+            if (m_chainButtons[i]->y() == m_chainButtons[j]->y())
+                return m_chainButtons[i]->pos();
+    return QPoint(0, 0);
+}
+
+void MainWindow::chainDrawLine(QWidget *row) {
+    if (m_chainButtons.isEmpty())
+        return;
+    QPainter painter(row);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor("#595959"), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    const int cy = getChainButtonPos().y() + m_chainButtons[0]->height() / 2;
+    const int w = row->width();
+    painter.drawEllipse(QRect(QPoint(13, cy - 14), QPoint(19, cy - 8)));
+    painter.drawLine(QPoint(20, cy - 10), QPoint(w - 20, cy - 10));
+    painter.drawEllipse(QRect(QPoint(w - 18, cy - 14), QPoint(w - 12, cy - 8)));
+}

@@ -1,19 +1,331 @@
+// The unit's reports as the window shows them: each command byte refreshes only what it touches.
+// Nothing here sends a change back, except the re-requests of incomplete presets.
+#include <QAbstractItemView>
 #include <QDebug>
 #include <QLineEdit>
+#include <QListView>
+#include <QSignalBlocker>
+#include <QStandardItemModel>
+#include <QThread>
+#include <QTime>
 #include <QWidget>
+#include <cstring>
 
 #include "cctrldlg.h"
 #include "cglobaldatafunpro.h"
+#include "chainorder.h"
+#include "circlesliderwithspinbox.h"
+#include "custombutton.h"
+#include "devicecmd.h"
 #include "exp.h"
 #include "loadingwidget.h"
 #include "mainwindow.h"
 #include "menu.h"
+#include "mycombobox.h"
 #include "mylistwidget.h"
 #include "mymessagebox.h"
+#include "parawidgetbase.h"
+#include "presetpacknum.h"
+#include "singleton.h"
+#include "usbsendthread.h"
+#include "xmlanalysis.h"
 
-// The window's reaction to each report of the unit comes here.
+namespace {
+
+constexpr int StartupPacketCount = PresetCount * DeviceCmdSize::PresetPacketCount;
+
+} // namespace
+
 void MainWindow::readData(int cmd) {
-    Q_UNUSED(cmd);
+    dealReceiveData(cmd);
+}
+
+void MainWindow::dealReceiveData(int cmd) {
+    switch (cmd) {
+    case CmdDisplayPage:
+        setCurrentUI();
+        break;
+    case CmdIrNames:
+    case CmdNrNames:
+        setTypeName();
+        break;
+    case CmdCurrentPresetPackage:
+        if (m_cGlobalDataFunPro.CurPresetPackets == DeviceCmdSize::PresetPacketCount)
+            presetDownloadEnded();
+        break;
+    case CmdChainOrder:
+        updateChainSequence();
+        break;
+    case CmdSystemSettings:
+        m_menu->refreshSystemSetting();
+        break;
+    case CmdExpAssign: {
+        // The page's refresh reaches none of the window's slots, so nothing goes back to the unit.
+        const QSignalBlocker blocker(m_exp);
+        if (m_exp->isVisible()) {
+            int refresh[3];
+            {
+                QMutexLocker lock(&g_globalDataLock);
+                std::memcpy(refresh, m_cGlobalDataFunPro.ExpRefresh, sizeof refresh);
+            }
+            m_exp->refreshExpValue(refresh[0], refresh[1], refresh[2]);
+        }
+        break;
+    }
+    case CmdCtrlTap:
+        m_ctrlDlg->refreshCtrltapValue();
+        break;
+    case CmdPresetListPackage:
+        countPresetListPacket();
+        break;
+    case CmdPresetSelect: {
+        const int n = m_cGlobalDataFunPro.GetCurrentPresetNum();
+        if (n != m_deviceList->currentRow()) {
+            selectDevicePresetRow(n);
+            setPresetNo(n);
+        }
+        refreshHomeValue();
+        break;
+    }
+    case CmdPresetSave: {
+        const int c = m_cGlobalDataFunPro.GetSaveLocation();
+        presetNameListInit();
+        m_deviceList->setCurrentRow(c);
+        setPresetName(c, m_cGlobalDataFunPro.GetSpecifyPresetName(ushort(c)).trimmed());
+        break;
+    }
+    case CmdPedalStatus:
+        refreshPedals();
+        break;
+    default:
+        if (isModuleCmd(cmd))
+            setModuleValue(cmd - CmdModuleData);
+        break;
+    }
+}
+
+void MainWindow::countPresetListPacket() {
+    if (m_presetListPackets < StartupPacketCount) {
+        ++m_presetListPackets;
+        m_loadingWidget->setProgressValue(m_presetListPackets);
+    }
+    if (m_presetListPackets >= StartupPacketCount)
+        presetNameListInit();
+}
+
+void MainWindow::presetDownloadEnded() {
+    if (judgePackageIndex()) {
+        // The receive worker applies the re-requested presets meanwhile.
+        qDebug() << "currentTime" << QTime::currentTime().toString(Qt::ISODate);
+        QThread::msleep(1000);
+        qDebug() << "sleep test";
+        qDebug() << "currentTime" << QTime::currentTime().toString(Qt::ISODate);
+    }
+    m_loadingWidget->addProgressValue();
+    presetNameListInit();
+    m_loadingWidget->hide();
+    refreshHomeValue();
+    setCurrentUI();
+    const int n = m_cGlobalDataFunPro.GetCurrentPresetNum();
+    selectDevicePresetRow(n);
+    setPresetNo(n);
+}
+
+bool MainWindow::judgePackageIndex() {
+    qDebug() << "judgePackageNum";
+    bool requested = false;
+    for (int n = 0; n < PresetCount; ++n) {
+        const int packets = presetPackNum[n];
+        if (packets == DeviceCmdSize::PresetPacketCount)
+            continue;
+        qDebug() << n << "total package:" << packets;
+        const uchar preset = uchar(n);
+        if (m_send->SendDataToMcuUint8(CmdPresetRequest, &preset, 1))
+            requested = true;
+    }
+    return requested;
+}
+
+void MainWindow::selectDevicePresetRow(int n) {
+    m_deviceList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_deviceList->setCurrentRow(n);
+    m_deviceList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+}
+
+void MainWindow::setCurrentUI() {
+    int sub = 0;
+    const int page = m_cGlobalDataFunPro.GetCurrentDisplayUI(sub);
+    switch (page) {
+    case UI_HOME:
+        if (sub >= 1 && sub <= ChainOrder::SlotCount) {
+            showPopup(0);
+            setCurrentModuleNo(sub - 1);
+            slotNaviBarButtonMap(0);
+        } else if (sub == 0) {
+            showPopup(0);
+            slotNaviBarButtonMap(0);
+        }
+        break;
+    case UI_MENU:
+        showPopup(3);
+        slotNaviBarButtonMap(3);
+        break;
+    case UI_EXP:
+        showPopup(2);
+        slotNaviBarButtonMap(2);
+        emit flushExp(m_openModule);
+        break;
+    case UI_CTRL:
+        showPopup(1);
+        slotNaviBarButtonMap(1);
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::setPresetNo(const int &n) {
+    uchar chain[ChainOrder::SlotCount];
+    {
+        QMutexLocker lock(&g_globalDataLock);
+        std::memcpy(chain, GlobalData.CurPreset.ChainOrder, sizeof chain);
+    }
+    const int bad = ChainOrder::firstBadSlot(chain);
+    if (bad < 0)
+        updateChainSequence();
+    else
+        qDebug() << "unrefresh" << bad << chain[bad];
+    m_presetName->setText(m_cGlobalDataFunPro.GetSpecifyPresetName(ushort(n)).trimmed());
+    updateChainStatus();
+}
+
+void MainWindow::refreshParaRows(int m, int t, bool lastFirst) {
+    const int n = Singleton<XmlAnalysis>::getInstance()->getModuleTypeParaNum(m, t);
+    for (int k = 0; k < n; ++k) {
+        const int i = lastFirst ? n - 1 - k : k;
+        ParaWidgetBase *row = paraControl(i);
+        if (!row)
+            continue;
+        const int d = m_cGlobalDataFunPro.GetData(static_cast<ModuleNumDef>(m), ushort(t), uchar(i));
+        if (row->value() != d)
+            row->setValue(d == -1 ? 0 : d);
+    }
+}
+
+void MainWindow::setModuleValue(const int &m) {
+    if (m < 0 || m >= m_chainButtons.size())
+        return;
+    const auto module = static_cast<ModuleNumDef>(m);
+    const bool on = m_cGlobalDataFunPro.GetModuleState(module) != 0;
+    CustomButton *button = m_chainButtons[m];
+    if (m != m_openModule) {
+        if (button->getSwitchStatus() != on)
+            button->setSwitchStatus(on);
+        return;
+    }
+    button->setSwitchStatus(on);
+    const int t = m_cGlobalDataFunPro.GetModuleType(module);
+    if (t != m_typeList->currentIndex()) {
+        setModuleTypeValue(m, t);
+        return;
+    }
+    if (m != MODULE_DELAY) {
+        refreshParaRows(m, t, false);
+        return;
+    }
+
+    // DELAY: a time that the unit's tempo sync is about to replace is remembered, so that it can be
+    // put back when sync goes off. Pairs of (time row, sync row).
+    struct Pair {
+        int time, sync;
+        int *remembered;
+    };
+    QVector<Pair> pairs;
+    if (t == 8)
+        pairs = {{0, 3, &Restore_Time_data}, {1, 4, &Restore_Time_data2}};
+    else if (t == 4)
+        pairs = {{0, 3, &Restore_Time_data}};
+    else
+        pairs = {{0, 2, &Restore_Time_data}};
+    QVector<int> shownTime, shownSync;
+    for (const Pair &p : qAsConst(pairs)) {
+        ParaWidgetBase *time = paraControl(p.time);
+        ParaWidgetBase *sync = paraControl(p.sync);
+        shownTime.append(time ? time->value() : 0);
+        shownSync.append(sync ? sync->value() : -1);
+    }
+    refreshParaRows(m, t, false);
+    for (int k = 0; k < pairs.size(); ++k) {
+        const int syncNow = m_cGlobalDataFunPro.GetData(module, ushort(t), uchar(pairs[k].sync));
+        if (shownSync[k] == 0 && syncNow != 0 && syncNow != -1)
+            *pairs[k].remembered = shownTime[k];
+    }
+}
+
+void MainWindow::setCurrentModuleNo(const int &m) {
+    setCurModule(m);
+    if (m < 0 || m >= m_chainButtons.size())
+        return;
+    if (m != m_openModule) {
+        if (m_openModule >= 0 && m_openModule < m_chainButtons.size())
+            m_chainButtons[m_openModule]->setSelect(false);
+        m_chainButtons[m]->setSelect(true);
+        moduleTypeNameListInit(m);
+        return;
+    }
+    const auto module = static_cast<ModuleNumDef>(m);
+    m_chainButtons[m]->setSwitchStatus(m_cGlobalDataFunPro.GetModuleState(module) != 0);
+    const int t = m_cGlobalDataFunPro.GetModuleType(module);
+    if (t != m_typeList->currentIndex())
+        setModuleTypeValue(m, t);
+    else
+        refreshParaRows(m, t, true);
+}
+
+void MainWindow::setTypeName() {
+    XmlAnalysis *catalogue = Singleton<XmlAnalysis>::getInstance();
+    for (int s = 0; s < IrSlotCount; ++s) {
+        const QString label = QString("%1: %2")
+                                  .arg(s + 32, 2, 10, QLatin1Char('0'))
+                                  .arg(m_cGlobalDataFunPro.GetSpecifyIrTypeName(ushort(s)))
+                                  .trimmed();
+        catalogue->setModuleTypeName(MODULE_CAB, 31 + s, label);
+    }
+}
+
+void MainWindow::setPresetName(int row, const QString &name) {
+    qDebug() << row << m_deviceList->currentRow();
+    if (row == m_deviceList->currentRow())
+        m_presetName->setText(name);
+}
+
+void MainWindow::slotImputPresetProgress() {
+    ++m_uploadPackets;
+    m_loadingWidget->setProgressValue(m_uploadPackets);
+    if (m_uploadPackets >= DeviceCmdSize::PresetPacketCount)
+        endPresetUpload(true);
+}
+
+void MainWindow::slotImputPresetFailed(int packetsSent) {
+    qWarning() << "preset upload ended after" << packetsSent << "packets";
+    endPresetUpload(false);
+}
+
+void MainWindow::endPresetUpload(bool succeeded) {
+    // The next upload counts its eight packets afresh.
+    m_uploadPackets = 0;
+    m_loadingWidget->hide();
+    shadow_use(1);
+    const bool cleared = Copy_count == -2;
+    if (cleared)
+        Copy_count = -1;
+    QString text;
+    if (succeeded)
+        text = cleared ? tr("The Preset reset succeeded") : tr("The preset import was successful");
+    else
+        text = cleared ? tr("The Preset reset failed") : tr("The preset import failed");
+    MyMessageBox::showMessageBox(tr("Prompt"), text, this, MyMessageBox::Ok);
+    shadow_use(0);
 }
 
 void MainWindow::showPopup(int index) {
@@ -58,30 +370,4 @@ void MainWindow::showPopup(int index) {
     default:
         break;
     }
-}
-
-void MainWindow::setPresetNo(const int &n) {
-    m_presetName->setText(m_cGlobalDataFunPro.GetSpecifyPresetName(ushort(n)).trimmed());
-}
-
-void MainWindow::setPresetName(int row, const QString &name) {
-    qDebug() << row << m_deviceList->currentRow();
-    if (row == m_deviceList->currentRow())
-        m_presetName->setText(name);
-}
-
-void MainWindow::slotImputPresetProgress() {
-    m_loadingWidget->addProgressValue();
-    if (m_loadingWidget->getProgressValue() < 8)
-        return;
-    m_loadingWidget->hide();
-    shadow_use(1);
-    if (Copy_count == -2) {
-        Copy_count = -1;
-        MyMessageBox::showMessageBox(tr("Prompt"), tr("The Preset reset succeeded"), this, MyMessageBox::Ok);
-    } else {
-        MyMessageBox::showMessageBox(tr("Prompt"), tr("The preset import was successful"), this,
-                                     MyMessageBox::Ok);
-    }
-    shadow_use(0);
 }

@@ -302,6 +302,7 @@ QWidget *MainWindow::paramWidgetGroupInit() {
     layout->setSpacing(0);
     layout->addWidget(paraTitleInit());
     layout->addSpacing(2);
+    layout->addWidget(chainInit());
     layout->addWidget(paraSetInit());
     return m_paramGroup;
 }
@@ -529,6 +530,8 @@ void MainWindow::mousePressEvent(QMouseEvent *event) {
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
+    if (m_chainRow && watched == m_chainRow && chainRowEvent(event))
+        return true;
     if (m_presetName && watched == m_presetName)
         presetNameFieldEvent(event);
     if (event->type() == QEvent::Paint) {

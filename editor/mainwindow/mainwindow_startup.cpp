@@ -101,7 +101,11 @@ bool MainWindow::USBInit() {
             Qt::QueuedConnection);
 
     m_send = new usbSendThread(m_receive, this);
-    connect(m_send, &usbSendThread::sendImputPresetProgress, this, &MainWindow::slotImputPresetProgress);
+    // Queued: the send thread emits them between its packets.
+    connect(m_send, &usbSendThread::sendImputPresetProgress, this, &MainWindow::slotImputPresetProgress,
+            Qt::QueuedConnection);
+    connect(m_send, &usbSendThread::presetUploadFailed, this, &MainWindow::slotImputPresetFailed,
+            Qt::QueuedConnection);
 
     emit StartReadThread();
 

@@ -5,3 +5,5 @@ Menu::Menu(QWidget *parent) : QWidget(parent) {
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
 }
+
+void Menu::refreshSystemSetting() {}

@@ -7,4 +7,7 @@ class Menu : public QWidget {
     Q_OBJECT
 public:
     explicit Menu(QWidget *parent = nullptr);
+
+    // Shows the image's system settings.
+    void refreshSystemSetting();
 };

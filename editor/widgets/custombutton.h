@@ -14,6 +14,8 @@ public:
 
     bool getSelect() const { return m_selected; }
     bool getSwitchStatus() const { return m_on; }
+    // True from the start of a drag to its release.
+    bool isDragging() const { return m_dragging; }
 
 public slots:
     void setSelect(bool select);

@@ -21,4 +21,6 @@ void CustomLineEdit::setInfo(const float &start, const float &end, const float &
 
 void CustomLineEdit::setTextFromValue(int value) {
     setText(m_format.textFromValue(value));
+    // A label wider than the field reads from its start, not scrolled to its last letters.
+    setCursorPosition(0);
 }

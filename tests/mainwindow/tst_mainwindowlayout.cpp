@@ -45,37 +45,16 @@ private:
     MainWindow *window() const { return m_fx->window.get(); }
     MainWindowProbe probe() const { return m_fx->probe(); }
 
-    // The page shown, from the widgets the page switch shows and hides.
-    int shownPage() const {
-        const MainWindowProbe p = probe();
-        const bool body = p.presetColumn()->isVisible() && p.paramGroup()->isVisible();
-        if (body && p.ctrlDlg()->isVisible() && p.ctrlShade()->isVisible())
-            return 1;
-        if (body && !p.ctrlDlg()->isVisible() && !p.ctrlShade()->isVisible() && !p.exp()->isVisible() &&
-            !p.menu()->isVisible())
-            return 0;
-        if (!body && p.exp()->isVisible() && !p.menu()->isVisible())
-            return 2;
-        if (!body && p.menu()->isVisible() && !p.exp()->isVisible())
-            return 3;
-        return -1;
-    }
-
-    int checkedNaviButton() const {
-        int checked = -1;
-        const auto buttons = probe().naviButtons();
-        for (int i = 0; i < buttons.size(); ++i)
-            if (buttons[i]->isChecked())
-                checked = checked == -1 ? i : -2; // more than one
-        return checked;
-    }
+    int shownPage() const { return probe().shownPage(); }
+    int checkedNaviButton() const { return probe().checkedNaviButton(); }
 
 private slots:
     void initTestCase() {
-        // No page echo: the unit's first CTRL page report would request the home page once more.
-        auto fw = std::make_shared<vu::AppFirmware>();
-        fw->setPageEcho(false);
-        m_fx = std::make_unique<WindowFixture>(fw);
+        // A unit that takes the frames and answers none: the window stays as built, and no page
+        // report of the unit moves it.
+        vu::Faults silent;
+        silent.noReply = true;
+        m_fx = std::make_unique<WindowFixture>(std::make_shared<vu::AppFirmware>(), silent);
         window()->show();
         QVERIFY(QTest::qWaitForWindowExposed(window()));
     }
@@ -259,14 +238,17 @@ private slots:
         QVERIFY(centred());
 
         m_fx->unit->clearLog();
-        probe().openModule() = 2;
+        // The home page shows the image's selected module again, and asks the unit for it.
+        setImageModule(2);
         emit dlg->sig_ctrlDlgHide();
         dlg->hide();
         QCOMPARE(checkedNaviButton(), 0);
         QVERIFY(probe().ctrlShade()->isHidden());
         QVERIFY(m_fx->waitSent(CmdDisplayPage, 1));
         QCOMPARE(m_fx->sent(CmdDisplayPage)[0], (vu::Bytes{0, 3, 0}));
-        probe().openModule() = 0;
+        QCOMPARE(probe().openModule(), 2);
+        setImageModule(0);
+        window()->refreshHomeValue();
     }
 
     void pedal1Buttons_data() {

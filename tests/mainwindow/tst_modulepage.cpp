@@ -74,7 +74,11 @@ class tst_ModulePage : public QObject {
 
 private slots:
     void init() {
-        m_fx = std::make_unique<WindowFixture>();
+        // No page echo: the unit's report of the home page would have the window open the selected
+        // module's page again, rebuilding the controls a case holds.
+        auto fw = std::make_shared<vu::AppFirmware>();
+        fw->setPageEcho(false);
+        m_fx = std::make_unique<WindowFixture>(fw);
         QVERIFY(m_fx->waitStartupRead());
         QTest::qWait(50); // the unit's last reports of the read
         m_fx->unit->clearLog();

@@ -107,11 +107,14 @@ private:
     void start(bool fillList = true) {
         m_folder = std::make_unique<QTemporaryDir>();
         MainWindowProbe::setLocalPresetFolder(m_folder->path());
-        m_fx = std::make_unique<WindowFixture>(m_fw);
+        // A unit that answers nothing leaves the list as the window built it: empty.
+        vu::Faults faults;
+        faults.noReply = !fillList;
+        m_fx = std::make_unique<WindowFixture>(m_fw, faults);
         window()->show();
         QVERIFY(QTest::qWaitForWindowExposed(window()));
-        QVERIFY(waitUntil(startupReadDone, 30000));
         if (fillList) {
+            QVERIFY(waitUntil(startupReadDone, 30000));
             window()->presetNameListInit();
             deviceList()->setCurrentRow(m_fw->currentPreset());
         }
@@ -372,10 +375,14 @@ private slots:
             if (!menu)
                 return;
             poll->stop();
-            for (QAction *a : menu->actions())
-                entries << a->text();
-            menu->actions().last()->trigger();
-            menu->close();
+            // A moment later, as a user's click comes: by then the menu's own activation has arrived,
+            // so it cannot take the focus from the rename box afterwards.
+            QTimer::singleShot(100, menu, [&entries, menu]() {
+                for (QAction *a : menu->actions())
+                    entries << a->text();
+                menu->actions().last()->trigger();
+                menu->close();
+            });
         });
         poll->start(10);
         deviceList()->setCurrentRow(36);

@@ -2,12 +2,17 @@
 // The window tests' one way into the window's internals.
 
 #include <QList>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QThread>
 #include <functional>
 
+#include "cctrldlg.h"
 #include "circlesliderwithspinbox.h"
+#include "custombutton.h"
+#include "exp.h"
 #include "mainwindow.h"
+#include "menu.h"
 #include "mycombobox.h"
 
 class MainWindowProbe {
@@ -16,6 +21,7 @@ public:
 
     // Start-up and shutdown.
     usbReceiveThread *receive() const { return w->m_receive; }
+    usbSendThread *send() const { return w->m_send; }
     QThread &receiveWorker() const { return w->m_receiveWorker; }
     BackupFile *backup() const { return w->m_backup; }
     QThread &backupWorker() const { return w->m_backupWorker; }
@@ -34,11 +40,51 @@ public:
     QLabel *exp2StatusLabel() const { return w->m_exp2StatusLabel; }
     int &openModule() const { return w->m_openModule; }
     void buttonClick(int id) const { w->buttonClick(id); }
+    // The page shown (0 home, 1 CTRL, 2 EXP, 3 MENU) from what the page switch shows and hides; -1
+    // for a mix of them.
+    int shownPage() const {
+        const bool body = presetColumn()->isVisible() && paramGroup()->isVisible();
+        if (body && ctrlDlg()->isVisible() && ctrlShade()->isVisible())
+            return 1;
+        if (body && !ctrlDlg()->isVisible() && !ctrlShade()->isVisible() && !exp()->isVisible() &&
+            !menu()->isVisible())
+            return 0;
+        if (!body && exp()->isVisible() && !menu()->isVisible())
+            return 2;
+        if (!body && menu()->isVisible() && !exp()->isVisible())
+            return 3;
+        return -1;
+    }
+    // The one checked navigation button; -1 none, -2 more than one.
+    int checkedNaviButton() const {
+        int checked = -1;
+        const auto buttons = naviButtons();
+        for (int i = 0; i < buttons.size(); ++i)
+            if (buttons[i]->isChecked())
+                checked = checked == -1 ? i : -2;
+        return checked;
+    }
+
+    // Report dispatch.
+    MyListWidget *deviceList() const { return w->m_deviceList; }
+    QLineEdit *presetName() const { return w->m_presetName; }
+    void setCurrentModuleNo(int m) const { w->setCurrentModuleNo(m); }
+
+    // Effect chain view.
+    QVector<CustomButton *> chainButtons() const { return w->m_chainButtons; }
+    QVector<CustomButton *> chainOrder() const { return w->m_chainOrder; }
+    QWidget *chainRow() const { return w->m_chainRow; }
+    // The row's order as chain bytes (module + 1), slot 0 first.
+    QVector<int> chainBytes() const {
+        QVector<int> chain;
+        for (CustomButton *b : w->m_chainOrder)
+            chain << w->m_chainButtons.indexOf(b) + 1;
+        return chain;
+    }
+    void updateChainStatus() const { w->updateChainStatus(); }
 
     // Preset lists.
-    MyListWidget *deviceList() const { return w->m_deviceList; }
     MyListWidget *computerList() const { return w->m_computerList; }
-    QLineEdit *presetName() const { return w->m_presetName; }
     prompt *renameBox() const { return w->m_prompt; }
     void setChooseAddFile(std::function<QString()> choose) const { w->m_chooseAddFile = std::move(choose); }
     // Set before the window is built: the window lists the folder while it is built.

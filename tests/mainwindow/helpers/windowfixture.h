@@ -10,9 +10,12 @@
 #include <memory>
 
 #include "appfirmware.h"
+#include "cglobaldatafunpro.h"
 #include "freshdevicestate.h"
 #include "mainwindow.h"
 #include "mainwindowprobe.h"
+#include "presetpacknum.h"
+#include "usbreceivethread.h"
 #include "virtualunit.h"
 
 // A destroyed window ends the event loop (it may be the last thing the editor does); with no
@@ -34,6 +37,22 @@ inline bool waitUntil(const std::function<bool()> &cond, int timeoutMs = 10000) 
     return true;
 }
 
+// The selected module and the chain bytes of the image.
+inline int imageModule() {
+    QMutexLocker lock(&g_globalDataLock);
+    return GlobalData.CurModule;
+}
+
+inline void setImageModule(int m) {
+    QMutexLocker lock(&g_globalDataLock);
+    GlobalData.CurModule = uchar(m);
+}
+
+inline QVector<int> imageChain() {
+    QMutexLocker lock(&g_globalDataLock);
+    return QVector<int>(GlobalData.CurPreset.ChainOrder, GlobalData.CurPreset.ChainOrder + 11);
+}
+
 // The start-up read is over: every stored preset and the current one arrived whole.
 inline bool startupReadDone() {
     for (int n = 0; n < 256; ++n)
@@ -44,11 +63,14 @@ inline bool startupReadDone() {
 
 class WindowFixture {
 public:
-    explicit WindowFixture(std::shared_ptr<vu::AppFirmware> fw = std::make_shared<vu::AppFirmware>())
+    // The faults are in place before the window sends its first request.
+    explicit WindowFixture(std::shared_ptr<vu::AppFirmware> fw = std::make_shared<vu::AppFirmware>(),
+                           const vu::Faults &faults = vu::Faults())
         : firmware(std::move(fw)) {
         vu::reset();
         resetDeviceState();
         unit = vu::attach(editorUnitIdentity(), firmware);
+        unit->setFaults(faults);
         window = std::make_unique<MainWindow>();
     }
 
@@ -67,6 +89,23 @@ public:
             if (f.crcOk && f.command() == cmd)
                 out.push_back(f.payload());
         return out;
+    }
+
+    // Runs send, which makes the unit send `reports` reports, and returns once the window has handled
+    // them. No other report may be on its way meanwhile.
+    bool deliver(const std::function<void()> &send, int reports = 1) const {
+        // Queued behind the window's own call to the same thread, so it runs after the window's.
+        int handled = 0;
+        QObject context;
+        QObject::connect(
+            probe().receive(), &usbReceiveThread::SendDataToUi, &context, [&handled] { ++handled; },
+            Qt::QueuedConnection);
+        send();
+        return waitUntil([&] { return handled >= reports; }, 10000);
+    }
+
+    bool deliverFrame(uint8_t cmd, const vu::Bytes &payload) const {
+        return deliver([&] { unit->sendFrame(cmd, payload); });
     }
 
     // Waits until the window has written n frames of this command.

@@ -63,6 +63,7 @@ def startup_state(trace):
 
 
 CHAIN = 2464  # the chain order in a raw preset image: module + 1 for each position
+CTRL = 2431  # the CTRL groups in a raw preset image: group g's status at CTRL + 4g
 PARAMETERS = (4, 4, 5, 6, 5, 3, 3, 9, 5, 6, 4)  # values per module
 
 
@@ -76,7 +77,7 @@ def preset_fields(image):
         ranges += [(base + 4, base + 6), (base + 56, base + 56 + 2 * n)]
         ranges += [(base + 82 + 22 * a, base + 82 + 22 * a + 2 * n) for a in range(6)]
     for g in range(3):
-        ranges += [(2431 + 4 * g, 2433 + 4 * g), (2434 + 4 * g, 2435 + 4 * g)]
+        ranges += [(CTRL + 4 * g, CTRL + 2 + 4 * g), (CTRL + 3 + 4 * g, CTRL + 4 + 4 * g)]
     ranges += [(2444, 2445), (2454, 2455), (CHAIN, CHAIN + 22), (2486, 2487), (2488, 2490)]
     return b"".join(bytes(image[a:b]) for a, b in ranges)
 
@@ -84,9 +85,9 @@ def preset_fields(image):
 class Unit:
     """The unit's presets as the trace shows them: the stored images the unit sent (0xA5 at start-up,
     0xA7 on request) and its edit state (0x86), then what the host wrote over them, applied as the
-    unit applies it: 0xA0 sets the edit state's chain, 0xA6 n makes n current and reloads the edit
-    state from it, 0xA8 slot + name names the edit state and stores it under the slot, 0x83 stores
-    one 512-byte packet. Module edits are not replayed."""
+    unit applies it: 0xA0 sets the edit state's chain, 0xA4 its CTRL groups, 0xA6 n makes n current
+    and reloads the edit state from it, 0xA8 slot + name names the edit state and stores it under
+    the slot, 0x83 stores one 512-byte packet. Module edits are not replayed."""
 
     def __init__(self, trace):
         self.stored = [bytearray(4096) for _ in range(256)]
@@ -108,6 +109,10 @@ class Unit:
     def apply(self, command, p):
         if command == 0xA0 and len(p) >= 11:
             self.edit[CHAIN:CHAIN + 11] = p[:11]
+        elif command == 0xA4 and len(p) >= 15:
+            for g in range(3):
+                self.edit[CTRL + 4 * g:CTRL + 4 * g + 2] = p[5 * g:5 * g + 2]
+                self.edit[CTRL + 4 * g + 3] = p[5 * g + 4]
         elif command == 0xA6 and len(p) >= 2:
             self.current = p[0]
             self.edit = bytearray(self.stored[p[0]])

@@ -24,6 +24,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.normpath(os.path.join(HERE, "..", ".."))
+sys.dont_write_bytecode = True  # nothing of a test run lands in the source tree
 sys.path.insert(0, os.path.join(SOURCE, "scripts"))
 import vutrace  # noqa: E402
 
@@ -219,7 +220,7 @@ class Session:
                     XDG_RUNTIME_DIR=os.path.join(self.out, "runtime"), TMPDIR=os.path.join(self.out, "tmp"),
                     ASAN_OPTIONS=(asan + ":" if asan else "") + "verify_asan_link_order=0:detect_leaks=0",
                     VU_SCENARIO=scenario, VU_TRACE=self.trace,
-                    QT_LOGGING_RULES=os.environ.get("QT_LOGGING_RULES", "*.debug=false"),
+                    QT_LOGGING_RULES=os.environ.get("QT_LOGGING_RULES", "*.debug=false;*.info=false"),
                     LD_PRELOAD=os.path.join(self.build, "virtualunit", "libvirtualunit-preload.so"))
 
     def start_updater(self, scenario_text):
@@ -325,7 +326,7 @@ SEEDED = APP_UNIT + "seed = varied:1\n"
 
 
 class Day:
-    """Shared acts and checks of the steps; each day lists its steps in STEPS."""
+    """Shared acts and checks of the steps; each day lists its steps in steps()."""
 
     scenario = SEEDED
 
@@ -344,6 +345,12 @@ class Day:
     def click_main(self, x, y):
         return lambda: self.x.click(self.main, x, y)
 
+    def marked(self, act):
+        def run():
+            self.s.set_mark()
+            act()
+        return run
+
     def close_main(self):
         self.s.set_mark()
         self.x.request_close(self.main)
@@ -357,6 +364,38 @@ class Day:
 
     def answer(self, button):
         return lambda: self.press_box(self.question, button)
+
+    # The editor's chain buttons (76 apart), the rows of its two preset lists (36 apart), the
+    # device list's context menu entry by entry.
+    COPY, PASTE, CLEAR, RENAME = 1, 2, 3, 4
+
+    @staticmethod
+    def chain_slot(k):
+        return (432 + 76 * k, 240)
+
+    @staticmethod
+    def device_row(r):
+        return (200, 184 + 36 * r)
+
+    @staticmethod
+    def computer_row(r):
+        return (200, 480 + 36 * r)
+
+    def menu_entry(self, row, entry):
+        """A right-click on the row, then the menu's entry by the keyboard."""
+        def act():
+            self.s.set_mark()
+            self.x.click(self.main, *row, button=3)
+            menu = self.box_of(self.pid, "the list's menu", self.main)
+            time.sleep(0.2)
+            self.x.key(menu, *(["Down"] * entry), "Return")
+        return act
+
+    def close_box(self):
+        box = self.box_of(self.pid, "the message", self.main)
+        self.press_box(box, self.OK)
+        wait_for("the message to close", lambda: all(w[0] != box[0] for w in self.x.windows()))
+        time.sleep(0.3)  # the dark overlay under the box goes right after it
 
     # checks
     def editor_started(self):
@@ -413,68 +452,234 @@ class Day:
 
 
 class EditorDay(Day):
-    """Start through the updater, the start-up read, the pages, the close question."""
+    """The editor's day: start through the updater, switch presets, edit on the chain, answer the
+    save question, rename, copy, paste and clear, exchange a preset with the computer list, the
+    CTRL and EXP pages, the close question."""
 
+    # Window positions of what the user reaches for: the navigation, the computer list's refresh.
+    NAVIGATION = {"home": (44, 140), "ctrl": (44, 206), "exp": (44, 272), "menu": (44, 338)}
+    REFRESH = (343, 432)
+    # In the CTRL dialog (940 x 262): group A's STOMP BOX and AMP CTRL radios, the close button; on
+    # the EXP page: the switch of the third parameter of EXP 1's module.
+    CTRL_STOMP_A, CTRL_AMP_A, CTRL_CLOSE = (52, 118), (52, 200), (884, 23)
+    EXP1_THIRD_SWITCH = (598, 345)
     def steps(self):
+        self.new_name = "Sunday Lead"
         return [
             ("start", "The user starts the updater; no unit waits in its boot loader, so it starts the "
-             "editor, which reads the whole unit: 256 presets, the current one, the system settings.", self.start, self.startup_read_complete),
+             "editor, which reads the whole unit: 256 presets, the current one, the system settings.",
+             self.start, self.startup_read_complete),
             ("updater-gone", "The updater ended with 0 as soon as the editor was started.",
              self.nothing, self.updater_ended(0)),
-            ("ctrl", "CTRL: the unit is asked to show its CTRL page.",
-             self.marked(self.click_main(44, 206)), self.page_requested(7, 1)),
+            ("switch", "A click on 01C: nothing was changed, so the unit switches to preset 2 at once.",
+             self.marked(self.click_main(*self.device_row(2))), self.switched(2)),
+            ("module-on", "A click on the first module of the chain, off in this preset, selects it, "
+             "opens its page and switches it on: the unit shows it and stores it on.",
+             self.marked(self.click_main(*self.chain_slot(0))), self.first_module_on),
+            ("knob", "A press on its first knob, left of the centre, turns it to a low value: the unit "
+             "stores the module with that one value changed.", self.marked(self.turn_first_knob), self.knob_turned),
+            ("chain-drag", "Dragging it two places to the right: the unit stores the new chain order.",
+             self.marked(lambda: self.x.drag(self.main, self.chain_slot(0), self.chain_slot(2))),
+             self.chain_moved),
+            ("ctrl-first", "CTRL: the unit is asked to show its CTRL page; its first report of that page "
+             "turns the window back home, once a run, and the unit is asked for its home page again.",
+             self.marked(self.click_main(*self.NAVIGATION["ctrl"])), self.ctrl_first),
+            ("ctrl", "CTRL again: the footswitch dialog over the shaded window.",
+             self.marked(self.click_main(*self.NAVIGATION["ctrl"])), self.ctrl_shown),
+            ("ctrl-mode", "Footswitch A put into another mode (AMP CTRL, or STOMP BOX when it is in AMP "
+             "CTRL): the unit stores group A's new mode.", self.marked(self.change_group_a), self.group_a_changed),
+            ("ctrl-close", "The dialog's close button: back home, and the unit shows its home page.",
+             self.marked(lambda: self.x.click(self.ctrl, *self.CTRL_CLOSE)), self.ctrl_closed),
             ("exp", "EXP: the expression pedal page; the unit shows its EXP page.",
-             self.marked(self.click_main(44, 272)), self.page_requested(6, 1)),
-            ("exp-assign", "EXP 1: the switch of DYN's LEVEL assigns it to the pedal; the unit stores "
-             "the assignment.", self.marked(self.click_main(*self.EXP1_THIRD_SWITCH)), self.exp_assigned),
-            ("menu", "MENU: the system page; the unit shows its menu.",
-             self.marked(self.click_main(44, 338)), self.page_requested(2, 1)),
+             self.marked(self.click_main(*self.NAVIGATION["exp"])), self.page_requested(6, 1)),
+            ("exp-assign", "EXP 1: the switch of the third parameter turns its assignment to the pedal "
+             "over; the unit stores it.", self.marked(self.click_main(*self.EXP1_THIRD_SWITCH)), self.exp_assigned),
+            ("save-question", "HOME, then a click on 01D with the preset changed asks whether to save it.",
+             self.then(self.click_main(*self.NAVIGATION["home"]), self.marked(self.click_main(*self.device_row(3)))),
+             self.question_shown),
+            ("save-yes", "YES: the unit stores the changed preset 2 under its name, then switches to 3.",
+             self.answer(self.YES), self.saved_then_switched),
+            ("rename", "Rename from the list's menu: the rename box, filled with the name.",
+             self.menu_entry(self.device_row(3), self.RENAME), self.nothing),
+            ("renamed", "The user types a new name over it and Return: the unit stores preset 3 under it.",
+             self.type_name, self.renamed),
+            ("copy", "Copy 01D from the list's menu.", self.menu_entry(self.device_row(3), self.COPY),
+             self.nothing_sent),
+            ("paste", "Paste [01D] on 02A: the unit stores preset 3 as preset 4; "
+             "\"The preset import was successful\".", self.menu_entry(self.device_row(4), self.PASTE),
+             self.pasted),
+            ("clear", "Ok, then Clear on 02A: the unit stores the empty preset as preset 4; "
+             "\"The Preset reset succeeded\".", self.then(self.close_box, self.menu_entry(self.device_row(4), self.CLEAR)),
+             self.cleared),
+            ("export", "Ok, then 01D dragged onto the computer list: its preset file is written and the "
+             "unit switches to it.", self.then(self.close_box, self.marked(
+                 lambda: self.x.drag(self.main, self.device_row(3), self.computer_row(0)))), self.exported),
+            ("import", "The file dragged onto 02B: the unit stores it as preset 5; "
+             "\"The preset import was successful\".", self.marked(
+                 lambda: self.x.drag(self.main, self.computer_row(0), self.device_row(5))), self.imported),
+            ("bad-tn", "Ok; a \".tn\" cut short, refreshed into the list and dragged onto 02A: "
+             "\"File Open Error.\" and nothing reaches the unit.", self.then(self.close_box, self.drop_bad_file),
+             self.refused),
+            ("menu", "Ok, then MENU: the system page; the unit shows its menu.",
+             self.then(self.close_box, self.marked(self.click_main(*self.NAVIGATION["menu"]))),
+             self.page_requested(2, 1)),
             ("home", "HOME: back to the chain; the unit shows its home page with the open module.",
-             self.marked(self.click_main(44, 140)), self.page_requested(0, None)),
+             self.marked(self.click_main(*self.NAVIGATION["home"])), self.home_requested),
             ("close-question", "Closing the window asks \"App will exit\".", self.close_main, self.question_shown),
             ("close-no", "NO keeps the editor open and sends nothing.", self.answer(self.NO), self.nothing_sent),
             ("close-again", "Closing again asks again.", self.close_main, self.question_shown),
             ("close-yes", "YES ends the editor with 0.", self.answer(self.YES), self.editor_ended(0)),
         ]
 
-    # In the CTRL dialog (940 x 262): group A's TAP radio, the close button; on the EXP page: the
-    # switch of the third parameter of EXP 1's module.
-    CTRL_TAP_A, CTRL_CLOSE = (58, 150), (893, 22)
-    EXP1_THIRD_SWITCH = (598, 345)
+    @staticmethod
+    def then(*acts):
+        def run():
+            for act in acts:
+                act()
+        return run
+
+    def unit(self):
+        return vutrace.Unit(self.s.frames())
+
+    # acts
+    FIRST_KNOB = (468, 577)  # its centre
+
+    def turn_first_knob(self):
+        self.x.click(self.main, self.FIRST_KNOB[0] - 20, self.FIRST_KNOB[1])
+
+    def type_name(self):
+        self.s.set_mark()
+        self.x.key(self.main, "ctrl+a")
+        self.x.type(self.main, self.new_name)
+        self.x.key(self.main, "Return")
+
+    def drop_bad_file(self):
+        with open(self.s.path("file", "00 broken.tn"), "w") as f:
+            f.write('{"Fileinfo": {"device": "TIRSA"}}')
+        self.x.click(self.main, *self.REFRESH)
+        time.sleep(0.5)
+        self.s.set_mark()
+        self.x.drag(self.main, self.computer_row(0), self.device_row(4))
+
+    # checks
+    def switched(self, n):
+        def check():
+            wait_for("the unit on preset %d" % n, lambda: self.unit().current == n)
+        return check
+
+    def first_module_on(self):
+        chain = self.unit().chain()
+        self.module = chain[0] - 1
+        self.page_requested(0, self.module + 1)()
+        block = wait_for("the module's block at the unit",
+                         lambda: host_commands(self.s.since_mark(), 0x90 + self.module))
+        expect(block[-1][:2] == b"\0\1", "the module was stored with state %s" % block[-1][:2].hex())
+        self.chain_before = chain
+        self.block = block[-1]
+
+    def knob_turned(self):
+        n = vutrace.PARAMETERS[self.module]
+
+        def values(block):
+            return [block[4 + 2 * i] << 8 | block[5 + 2 * i] for i in range(n)]
+
+        def changed():
+            sent = host_commands(self.s.since_mark(), 0x90 + self.module)
+            return sent and [i for i in range(n) if values(sent[-1])[i] != values(self.block)[i]]
+        index = wait_for("the module's block with a changed value at the unit", changed)
+        expect(len(index) == 1, "values %s changed, not one" % index)
+        sent = host_commands(self.s.since_mark(), 0x90 + self.module)[-1]
+        expect(sent[:4] == self.block[:4] and sent[4 + 2 * n:] == self.block[4 + 2 * n:],
+               "the knob changed the module's state, type or EXP data too")
+
+    def chain_moved(self):
+        before = self.chain_before
+        self.chain_after = before[1:3] + before[:1] + before[3:]
+        wait_for("the chain %s at the unit" % self.chain_after, lambda: self.unit().chain() == self.chain_after)
+
+    def saved_then_switched(self):
+        self.switched(3)()
+        unit = self.unit()
+        expect(unit.stored[2][vutrace.CHAIN:vutrace.CHAIN + 11] == bytes(self.chain_after),
+               "preset 2 was not stored with its new chain")
+        expect(host_commands(self.s.since_mark(), 0xA8)[0][0] == 2, "the save did not name slot 2")
+
+    def renamed(self):
+        wait_for("preset 3 named %r at the unit" % self.new_name, lambda: self.unit().name(3) == self.new_name)
+
+    def pasted(self):
+        wait_for("the eight packets of preset 4",
+                 lambda: len([p for p in host_commands(self.s.since_mark(), 0x83) if p[2] == 4]) >= 8, 15)
+        unit = self.unit()
+        expect(vutrace.preset_fields(unit.stored[4]) == vutrace.preset_fields(unit.stored[3]),
+               "preset 4 is not preset 3")
+        expect(unit.name(4) == self.new_name, "preset 4 is named %r" % unit.name(4))
+
+    def cleared(self):
+        wait_for("the eight packets of preset 4",
+                 lambda: len([p for p in host_commands(self.s.since_mark(), 0x83) if p[2] == 4]) >= 8, 15)
+        unit = self.unit()
+        expect(unit.name(4) == "Empty", "preset 4 is named %r" % unit.name(4))
+        expect(unit.stored[4][vutrace.CHAIN:vutrace.CHAIN + 11] == bytes(range(1, 12)), "preset 4's chain is not 1..11")
+
+    def exported(self):
+        self.switched(3)()
+        self.exported_file = wait_for("the preset file", lambda: [f for f in os.listdir(self.s.path("file"))
+                                                                  if f.endswith(".tn")])
+        expect(self.exported_file == ["01D %s.tn" % self.new_name], "the folder holds %s" % self.exported_file)
+
+    def imported(self):
+        wait_for("the eight packets of preset 5",
+                 lambda: len([p for p in host_commands(self.s.since_mark(), 0x83) if p[2] == 5]) >= 8, 15)
+        unit = self.unit()
+        expect(unit.name(5) == self.new_name, "preset 5 is named %r" % unit.name(5))
+        expect(vutrace.preset_fields(unit.stored[5]) == vutrace.preset_fields(unit.stored[3]),
+               "preset 5 is not the exported preset 3")
+
+    def refused(self):
+        self.box_of(self.pid, "the refusal", self.main)
+        time.sleep(0.5)
+        expect(not host_commands(self.s.since_mark(), 0x83), "the broken file reached the unit")
+
+    def ctrl_first(self):
+        self.page_requested(7, 1)()
+        wait_for("the home page asked for after the unit's CTRL report", lambda: any(
+            p[0] == 0 for p in host_commands(self.s.since_mark(), 0x82)[1:]))
 
     def ctrl_shown(self):
         self.page_requested(7, 1)()
         self.ctrl = self.x.window("the CTRL dialog", 940, 262)
         time.sleep(0.3)
 
-    def ctrl_group_a(self, status):
-        def check():
-            sent = wait_for("the CTRL data at the unit", lambda: host_commands(self.s.since_mark(), 0xA4))
-            expect(sent[-1][4] == status, "group A was stored with status %d" % sent[-1][4])
-        return check
+    def change_group_a(self):
+        self.group_a = 0 if self.unit().edit[vutrace.CTRL] == 2 else 2
+        self.x.click(self.ctrl, *(self.CTRL_STOMP_A if self.group_a == 0 else self.CTRL_AMP_A))
+
+    def group_a_changed(self):
+        sent = wait_for("the CTRL data at the unit", lambda: host_commands(self.s.since_mark(), 0xA4))
+        expect(sent[-1][4] == self.group_a, "group A was stored with status %d, not %d" % (sent[-1][4], self.group_a))
 
     def ctrl_closed(self):
-        self.page_requested(0, None)()
+        self.home_requested()
         wait_for("the CTRL dialog to close", lambda: all(w[0] != self.ctrl[0] for w in self.x.windows()))
 
     def exp_assigned(self):
-        sent = wait_for("the EXP assignment at the unit", lambda: host_commands(self.s.since_mark(), 0xA3))
-        pedal, chain, index, mark = sent[-1][0], sent[-1][1], sent[-1][2], sent[-1][7] << 8 | sent[-1][8]
-        expect((pedal, chain, mark) == (0, 1, 1),
-               "the unit got pedal %d, chain byte %d, parameter %d, mark %d" % (pedal, chain, index, mark))
+        """Choosing the row sends its stored assignment, the switch then the other mark."""
+        sent = wait_for("the EXP assignment at the unit",
+                        lambda: len(host_commands(self.s.since_mark(), 0xA3)) >= 2 and host_commands(self.s.since_mark(), 0xA3))
+        first, last = sent[0], sent[-1]
+        expect(last[:3] == first[:3] and last[0] == 0, "the assignments went to %s, then %s" % (first[:3].hex(), last[:3].hex()))
+        expect((last[7] << 8 | last[8]) == (0 if first[7] << 8 | first[8] else 1), "the switch did not turn the mark over")
 
-    def marked(self, act):
-        def run():
-            self.s.set_mark()
-            act()
-        return run
+    def home_requested(self):
+        self.page_requested(0, self.module + 1)()
 
 
 class UpdaterBase(Day):
     """What the updater's days share: its message box, its window and its buttons."""
 
     scenario = BOOT_UNIT
-    OK = (226, 182)  # the updater's message box (452 x 220): its one button
+    BOX_OK = (226, 182)  # the updater's message box (452 x 220): its one button
     START, OPEN = (200, 160), (354, 160)  # in the updater's window (400 x 200)
 
     def prompt_shown(self):
@@ -485,7 +690,7 @@ class UpdaterBase(Day):
         time.sleep(0.3)
 
     def dismiss(self):
-        self.x.click(self.box, *self.OK)
+        self.x.click(self.box, *self.BOX_OK)
 
     def window_shown(self):
         self.main = self.x.window("the updater's window", 400, 200)
@@ -644,7 +849,7 @@ class UpdaterFailures(UpdaterBase):
 
 class EditorFailures(Day):
     """The editor's failures: the unit pulled out during the start-up read, a silent unit, firmware
-    of another version."""
+    of another version, the unit pulled out during a preset upload."""
 
     def steps(self):
         return [
@@ -658,6 +863,13 @@ class EditorFailures(Day):
             ("other-version", "The editor's unit runs firmware B2.0.0: \"The software version does not "
              "match the firmware of your device.\"", self.start_other_version, self.mismatch_shown),
             ("other-version-ok", "Ok ends the editor with 0.", self.answer(self.OK), self.editor_ended(0)),
+            ("upload-copy", "Another start; Copy 01C from the list's menu.", self.start_upload_copy,
+             self.nothing),
+            ("upload-unplugged", "Paste on 01D: the unit is pulled out at the upload's fourth packet; "
+             "\"The device is disconnected\" for a second.",
+             self.menu_entry(self.device_row(3), self.PASTE), self.upload_cut),
+            ("upload-unplugged-end", "The upload's own result, \"The preset import failed\", waits for Ok; "
+             "then the editor ends with 0.", self.dismiss_upload_failure, self.editor_ended(0)),
         ]
 
     def start_unplugged(self):
@@ -671,6 +883,32 @@ class EditorFailures(Day):
         stored, current, _ = vutrace.startup_state(frames)
         expect(not vutrace.complete(stored, current), "the start-up read completed")
         expect(host_commands(frames, 0xE0), "the editor never asked for the presets")
+
+    def start_upload_copy(self):
+        os.remove(self.s.trace)
+        self.s.start_updater(SEEDED + "disconnect_at_upload = 3\n")
+        self.startup_read_complete()
+        self.menu_entry(self.device_row(2), self.COPY)()
+
+    def upload_cut(self):
+        wait_for("the notice", lambda: next((w for w in self.x.windows()
+                                             if w[1] == self.pid and (w[5], w[6]) != (1280, 720)), None), 15)
+        packets = [p for p in host_commands(self.s.since_mark(), 0x83)]
+        expect([p[3] for p in packets] == [0, 1, 2, 3] and all(p[2] == 3 for p in packets),
+               "the editor sent %s before the unit was gone" % [(p[2], p[3]) for p in packets])
+
+    def dismiss_upload_failure(self):
+        """Ok on whatever message waits (the self-closing notice has no button), until the editor
+        has ended."""
+        def ended():
+            self.s.reap()
+            if self.pid in self.s.statuses:
+                return True
+            for w in self.x.windows():
+                if w[1] == self.pid and w[0] != self.main[0]:
+                    self.press_box(w, self.OK)
+            return False
+        wait_for("the editor to end", ended, 15)
 
     def start_other_version(self):
         os.remove(self.s.trace)

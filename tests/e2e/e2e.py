@@ -942,15 +942,15 @@ def run_day(build, name):
     shutil.rmtree(out, ignore_errors=True)
     os.makedirs(out)
     display = Display()
-    session = Session(build, out, display)
-    day = DAYS[name](session)
+    session = None
     done = []
     failure = None
     try:
-        for number, (step, caption, act, check) in enumerate(day.steps(), 1):
+        session = Session(build, out, display)
+        for number, (step, caption, act, check) in enumerate(DAYS[name](session).steps(), 1):
             began = time.monotonic()
-            act()
             try:
+                act()
                 check()
             finally:
                 shot = "%02d-%s.png" % (number, step)
@@ -958,15 +958,16 @@ def run_day(build, name):
                 done.append({"step": step, "caption": caption, "shot": shot})
             print("ok   %s/%s (%.1f s)" % (name, step, time.monotonic() - began))
     except StepFailed as e:
-        failure = "%s/%s: %s" % (name, done[-1]["step"] if done else "?", e)
-        done[-1]["failed"] = str(e) if done else None
-        for log in ("programs.log",):
-            p = os.path.join(out, log)
-            if os.path.exists(p):
-                print("--- %s (last lines)" % log)
-                print("".join(open(p, errors="replace").readlines()[-20:]))
+        failure = "%s/%s: %s" % (name, done[-1]["step"] if done else "start", e)
+        if done:
+            done[-1]["failed"] = str(e)
+        log = os.path.join(out, "programs.log")
+        if os.path.exists(log):
+            print("--- programs.log (last lines)")
+            print("".join(open(log, errors="replace").readlines()[-20:]))
     finally:
-        session.stop_all()
+        if session:
+            session.stop_all()
         display.close()
         with open(os.path.join(out, "steps.json"), "w") as f:
             json.dump(done, f, indent=1)

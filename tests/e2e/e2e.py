@@ -937,6 +937,17 @@ DAYS = {"editor": EditorDay, "updater": UpdaterDay, "editor-failures": EditorFai
         "updater-failures": UpdaterFailures}
 
 
+def sanitizer_reports(log):
+    """A sanitizer build's report in the programs' output fails the day, as it fails any test."""
+    try:
+        text = open(log, errors="replace").read()
+    except OSError:
+        return
+    for mark in ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"):
+        if mark in text:
+            raise StepFailed("the programs' output holds a sanitizer report (%s)" % mark)
+
+
 def run_day(build, name):
     out = os.path.join(build, "e2e", name)
     shutil.rmtree(out, ignore_errors=True)
@@ -957,6 +968,7 @@ def run_day(build, name):
                 display.screenshot(os.path.join(out, shot))
                 done.append({"step": step, "caption": caption, "shot": shot})
             print("ok   %s/%s (%.1f s)" % (name, step, time.monotonic() - began))
+        sanitizer_reports(os.path.join(out, "programs.log"))
     except StepFailed as e:
         failure = "%s/%s: %s" % (name, done[-1]["step"] if done else "start", e)
         if done:

@@ -169,7 +169,9 @@ void AppFirmware::seedPowerOn() {
     m_current = 0;
     m_module = 0;
     m_system.bytes = {10, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 50, 50, 0, 0};
-    m_system.words = {40, 32, 740, 32, 3940, 32, 0, 0};
+    // Global EQ steps inside the MENU page's knob ranges (MID FREQ has 700 steps): 120 Hz, 0 dB, 740 Hz,
+    // 0 dB, 4940 Hz, 0 dB, both cuts off.
+    m_system.words = {40, 32, 440, 32, 3940, 32, 0, 0};
     m_globalTempo = 120;
     m_ir.assign(IrSlots, std::string());
     m_nr.assign(NrSlots, std::string());
@@ -235,8 +237,11 @@ void AppFirmware::seedVaried(uint32_t seed) {
     for (int i = 0; i < 15; ++i)
         m_system.bytes[i] = uint8_t(g.range(0, i == 0 ? 20 : (i >= 11 && i <= 12 ? 100 : 1)));
     m_system.bytes[13] = 0; // no reset pending
-    for (auto &w : m_system.words)
-        w = uint16_t(g.range(0, 4000));
+    // Global EQ steps inside each knob's range, as a unit holds them: LOW/MID/HIGH FREQ, the gains,
+    // LOW CUT, HIGH CUT.
+    static const int lastStep[8] = {220, 64, 700, 64, 5000, 64, 981, 17001};
+    for (size_t i = 0; i < m_system.words.size(); ++i)
+        m_system.words[i] = uint16_t(g.range(0, lastStep[i]));
     m_globalTempo = uint16_t(g.range(40, 260));
     m_ir.assign(IrSlots, std::string());
     for (int s = 0; s < IrSlots; s += 2)

@@ -6,6 +6,7 @@
 #include "samplereaders.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cstring>
@@ -87,4 +88,9 @@ bool IrNrPayload::loadNr(const QString &path) {
         m_planes.append(buffer.mid(k * PlaneSize, PlaneSize));
     m_source = Source::Container;
     return true;
+}
+
+QString IrNrPayload::slotName(const QString &path, int width) {
+    const QString file = QFileInfo(path).fileName();
+    return file.left(file.indexOf(QLatin1Char('.'))).left(width);
 }

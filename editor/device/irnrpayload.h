@@ -20,6 +20,13 @@ public:
     static constexpr int AmpPlanes = 4;             // 4 bytes of the 512 curve words
     static constexpr int ContainerNrPlanes = 20;    // the container's data bytes in stored order
 
+    static constexpr int IrNameChars = DeviceCmdSize::IrNameBytes;
+    static constexpr int NrNameChars = 16;
+
+    // The name the slot gets: the file's name up to its first dot, cut to `width` characters. The window
+    // labels the type with it too, so the unit's next names report shows the same text.
+    static QString slotName(const QString &path, int width);
+
     // Both take the path as the user chose it; false when no reader accepts the file.
     bool loadIr(const QString &path);
     bool loadNr(const QString &path);

@@ -17,7 +17,7 @@ namespace {
 
 constexpr int FrameBufferBytes = 1024;
 constexpr int IrNameBytes = DeviceCmdSize::IrNameBytes;
-constexpr int NrNameBytes = 16;
+constexpr int NrNameBytes = IrNrPayload::NrNameChars;
 constexpr int IrFirstType = 31;
 constexpr int NrFirstType = 55;
 constexpr uchar ContainerNrMark = 21; // carried by every packet of a container NR upload
@@ -40,10 +40,9 @@ Slot slotOf(uchar module, uchar typeIndex) {
 
 // The file's name up to its first dot, one byte per character, cut and zero-padded to the field.
 QByteArray slotName(const QString &path, int width) {
-    const QString file = QFileInfo(path).fileName();
-    const QString stem = file.left(file.indexOf(QLatin1Char('.')));
+    const QString stem = IrNrPayload::slotName(path, width);
     QByteArray name(width, '\0');
-    for (int i = 0; i < qMin(width, stem.size()); ++i)
+    for (int i = 0; i < stem.size(); ++i)
         name[i] = char(stem.at(i).unicode() & 0xFF);
     return name;
 }

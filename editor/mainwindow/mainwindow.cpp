@@ -52,6 +52,12 @@ void MainWindow::closeEvent(QCloseEvent *event) {
         event->accept();
         return;
     }
+    // A transfer leaves the unit half written if the editor ends now; the question comes once it is done.
+    if (transferRunning()) {
+        m_closeAfterTransfer = true;
+        event->ignore();
+        return;
+    }
     shadow_use(1);
     const int answer =
         MyMessageBox::showMessageBox(tr("PROMPT"), tr("App will exit"), this, MyMessageBox::YesNo);

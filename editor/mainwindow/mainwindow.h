@@ -188,6 +188,11 @@ public slots:
     void importIrOrNr();
     void deleteIrOrNr();
 
+    // Backup, restore and reset window (mainwindow_backup.cpp).
+    void backupClicked(int id);
+    void resetClicked(int id);
+    void slotGetGlobalData();
+
 protected:
     // Start-up and shutdown (mainwindow.cpp).
     void closeEvent(QCloseEvent *event) override;
@@ -379,6 +384,31 @@ private:
     std::function<QString()> m_chooseAddFile;
     // Tests point the folder elsewhere; empty means the program folder's "file".
     static QString s_localPresetFolder;
+
+    // IR and NR import window (mainwindow_irnr.cpp).
+    // The 0-based type chosen in the module page's type list, -1 when none.
+    int selectedTypeIndex() const;
+
+    // Backup, restore and reset window (mainwindow_backup.cpp).
+    void Export_backups();
+    bool WriteDataSegment(QString path);
+    void Imoprt_backups();
+    bool GetFileHeadData(QString path);
+    // The restore's end: success only when every frame went out and every IR packet was taken.
+    void recallProgressArrived(int value);
+    void recallEnded(bool complete);
+    // One transfer at a time (IR/NR upload or delete, backup, restore): a second one is refused, and
+    // a close asked for meanwhile waits until the transfer ends.
+    bool beginTransfer();
+    void endTransfer();
+    bool transferRunning() const { return m_transferRunning; }
+
+    QString backupFilePath;
+    bool m_transferRunning = false;
+    bool m_closeAfterTransfer = false;
+    int m_recallMaximum = 0;
+    int m_recallSteps = 0;
+    bool m_recallEnded = false;
 };
 
 // Process-wide flags of the window, false at start.

@@ -1,6 +1,114 @@
-// The IR and NR import window.
+// The IR and NR import window: a chosen file into the selected user type of the module page, and the
+// delete of such a type.
 #include "mainwindow.h"
 
-void MainWindow::importIrOrNr() {}
+#include <QFileDialog>
+#include <QRegularExpression>
 
-void MainWindow::deleteIrOrNr() {}
+#include "globaldata.h"
+#include "irnrpayload.h"
+#include "mycombobox.h"
+#include "mymessagebox.h"
+#include "singleton.h"
+#include "usbsendthread.h"
+#include "xmlanalysis.h"
+
+namespace {
+
+QString typeLabel(int typeIndex, const QString &name) {
+    return QString("%1: %2").arg(typeIndex + 1, 2, 10, QLatin1Char('0')).arg(name);
+}
+
+} // namespace
+
+int MainWindow::selectedTypeIndex() const {
+    return m_typeList ? m_typeList->currentIndex() : -1;
+}
+
+void MainWindow::importIrOrNr() {
+    // A click that the upload's event processing delivers finds the first upload still running.
+    if (transferRunning())
+        return;
+    const int t = selectedTypeIndex();
+    if (t < 0)
+        return;
+    const int module = m_openModule;
+    QString path;
+    if (module == MODULE_AMP)
+        path = QFileDialog::getOpenFileName(this, tr("Select NR File"), ".", tr("NR(*.amp)"));
+    else if (module == MODULE_CAB)
+        path = QFileDialog::getOpenFileName(this, tr("Select IR File"), QString(), tr("IR(*.wav)"));
+    else
+        return;
+    if (path.isEmpty())
+        return;
+
+    const bool ir = module == MODULE_CAB;
+    // The name as the unit will store it, so the label and the unit's next names report agree.
+    const QString name =
+        IrNrPayload::slotName(path, ir ? IrNrPayload::IrNameChars : IrNrPayload::NrNameChars);
+    static const QRegularExpression printable("^[ -~]+$");
+    if (!printable.match(name).hasMatch()) {
+        shadow_use(1);
+        MyMessageBox::showMessageBox(tr("Error"),
+                                     tr("File name can ont only contain:\n          special characters"),
+                                     this, MyMessageBox::NoButton);
+        shadow_use(0);
+        return;
+    }
+
+    if (!beginTransfer())
+        return;
+    QStringList files{path};
+    shadow_use(1);
+    const bool sent = m_send->ImportIrOrAmpData(uchar(module), uchar(t), files);
+    if (sent) {
+        Singleton<XmlAnalysis>::getInstance()->setModuleTypeName(module, t, typeLabel(t, name));
+        flushTypeList(module);
+    }
+    QString text;
+    if (ir)
+        text = sent ? tr("IR import successful !") : tr("IR import failed !");
+    else
+        text = sent ? tr("NR import successful !") : tr("NR import failed !");
+    shadow_use(1);
+    MyMessageBox::showMessageBox(tr("Import"), text, this, MyMessageBox::NoButton);
+    shadow_use(0);
+    endTransfer();
+}
+
+void MainWindow::deleteIrOrNr() {
+    if (transferRunning())
+        return;
+    const int t = selectedTypeIndex();
+    if (t < 0)
+        return;
+    const int module = m_openModule;
+    const bool ir = module == MODULE_CAB;
+    XmlAnalysis *catalogue = Singleton<XmlAnalysis>::getInstance();
+    const QString question =
+        QString("%1 %2").arg(ir ? tr("Delete the IR:") : tr("Delete the NR:"),
+                             catalogue->getModuleTypeName(ir ? MODULE_CAB : MODULE_AMP, t));
+    shadow_use(1);
+    const int answer = MyMessageBox::showMessageBox(tr("Info"), question, this, MyMessageBox::YesNo);
+    shadow_use(0);
+    if (answer != MyMessageBox::Yes)
+        return;
+
+    if (!beginTransfer())
+        return;
+    shadow_use(1);
+    const bool deleted = m_send->DeleteIrOrAmpData(uchar(module), uchar(t));
+    if (deleted) {
+        shadow_use(0);
+        catalogue->setModuleTypeName(module, t, typeLabel(t, "EMPTY"));
+        moduleTypeNameListInit(module);
+    } else {
+        shadow_use(1);
+        MyMessageBox::showMessageBox(tr("Delete"),
+                                     module == MODULE_AMP ? tr("NR Delete failed!") : tr("IR Delete failed!"),
+                                     this, MyMessageBox::NoButton);
+        shadow_use(0);
+    }
+    endTransfer();
+}

@@ -20,6 +20,7 @@
 #include "devicecmd.h"
 #include "exp.h"
 #include "loadingwidget.h"
+#include "menu.h"
 #include "mymessagebox.h"
 #include "prompt.h"
 #include "singleton.h"
@@ -154,19 +155,16 @@ void MainWindow::dataInit() {
 void MainWindow::signalsInit() {
     // The report receiver is connected before the first request leaves, so no answer is missed.
     connect(m_receive, &usbReceiveThread::SendDataToUi, this, &MainWindow::readData);
+    // Backup: the global-data step runs at once, inside the IR step that asks for it.
+    connect(this, &MainWindow::sig_getGlobalData, this, &MainWindow::slotGetGlobalData);
+
     m_receive->RequestDeviceSystemData();
     m_receive->RequestAllPresetData();
-    // Call point: sig_getGlobalData() connected to slotGetGlobalData().
 }
 
 void MainWindow::popupInit() {
     // Preset lists: a user's edit of the name field marks the preset changed.
     connect(m_presetName, &QLineEdit::textEdited, this, &MainWindow::presetNameEdited);
-
-    // Call point: the page connections: Exp::expValueChanged -> expValueChanged (direct),
-    // flushExp -> Exp::flushList, clearExpData -> Exp::clearData, CCtrlDlg::valueChanged ->
-    // ctrltapValueChanged, Menu::valueChanged -> sysValueChanged, Menu::backupClicked ->
-    // backupClicked, Menu::resetClicked -> resetClicked.
 
     // The EXP and CTRL pages. Unique, so a page connection made again never doubles a send.
     connect(m_exp, &Exp::expValueChanged, this, &MainWindow::expValueChanged,
@@ -174,6 +172,11 @@ void MainWindow::popupInit() {
     connect(this, &MainWindow::flushExp, m_exp, &Exp::flushList, Qt::UniqueConnection);
     connect(this, &MainWindow::clearExpData, m_exp, &Exp::clearData, Qt::UniqueConnection);
     connect(m_ctrlDlg, &CCtrlDlg::valueChanged, this, &MainWindow::ctrltapValueChanged, Qt::UniqueConnection);
+
+    // The MENU page.
+    connect(m_menu, &Menu::valueChanged, this, &MainWindow::sysValueChanged);
+    connect(m_menu, &Menu::backupClicked, this, &MainWindow::backupClicked);
+    connect(m_menu, &Menu::resetClicked, this, &MainWindow::resetClicked);
 }
 
 void MainWindow::stopWorkers() {

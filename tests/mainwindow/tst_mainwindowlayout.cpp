@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "cctrldlg.h"
+#include "cglobaldatafunpro.h"
 #include "devicecmd.h"
 #include "exp.h"
 #include "loadingwidget.h"

@@ -98,6 +98,9 @@ public:
     bool moduleSendPending() const { return w->m_moduleSendPending; }
     bool systemSendPending() const { return w->m_systemSendPending; }
 
+    // IR and NR import window, backup window.
+    bool transferRunning() const { return w->transferRunning(); }
+
 private:
     MainWindow *w;
 };

@@ -166,3 +166,21 @@ bool XDisplay::screenshot(const QString &pngPath) const {
     import.start("import", {"-window", "root", pngPath});
     return import.waitForFinished(20000) && import.exitCode() == 0;
 }
+
+bool XDisplay::xdotool(const QStringList &args) const {
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", m_name);
+    tool.setProcessEnvironment(env);
+    tool.start("xdotool", args);
+    return tool.waitForFinished(20000) && tool.exitCode() == 0;
+}
+
+bool XDisplay::click(const QPoint &screenPos) const {
+    return xdotool({"mousemove", "--sync", QString::number(screenPos.x()), QString::number(screenPos.y())}) &&
+           xdotool({"click", "1"});
+}
+
+bool XDisplay::typeText(const QString &text) const {
+    return xdotool({"type", "--delay", "20", text});
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QProcess>
 #include <QRect>
 #include <QString>
@@ -33,8 +34,14 @@ public:
     void pressKey(unsigned long window, const char *keysym) const;
     void requestClose(unsigned long window) const; // WM_DELETE_WINDOW, as a window manager sends it
     bool screenshot(const QString &pngPath) const;
+    // Real input, as a user gives it (xdotool's XTEST events, which Qt takes like a mouse's and a
+    // keyboard's): a left click at a point of the screen, and typed text.
+    bool click(const QPoint &screenPos) const;
+    bool typeText(const QString &text) const;
 
 private:
+    bool xdotool(const QStringList &args) const;
+
     void *m_display = nullptr; // Display*
     QString m_name;
     std::unique_ptr<QProcess> m_server;

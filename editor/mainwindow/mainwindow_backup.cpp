@@ -1,0 +1,181 @@
+// Backup, restore and reset from the MENU page: the whole image to a ".gx" file and back to the unit.
+#include "mainwindow.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFileDialog>
+#include <QTimer>
+
+#include "backupfile.h"
+#include "backupimage.h"
+#include "cglobaldatafunpro.h"
+#include "devicecmd.h"
+#include "loadingwidget.h"
+#include "mymessagebox.h"
+#include "sqqueue.h"
+
+namespace {
+
+void showPrompt(MainWindow *window, const QString &text) {
+    window->shadow_use(1);
+    MyMessageBox::showMessageBox(MainWindow::tr("Prompt"), text, window, MyMessageBox::Ok);
+    window->shadow_use(0);
+}
+
+} // namespace
+
+bool MainWindow::beginTransfer() {
+    if (m_transferRunning)
+        return false;
+    m_transferRunning = true;
+    return true;
+}
+
+void MainWindow::endTransfer() {
+    m_transferRunning = false;
+    if (m_closeAfterTransfer) {
+        m_closeAfterTransfer = false;
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
+}
+
+void MainWindow::backupClicked(int id) {
+    if (transferRunning())
+        return;
+    if (id == 0)
+        Export_backups();
+    else if (id == 1)
+        Imoprt_backups();
+}
+
+void MainWindow::Export_backups() {
+    backupFilePath.clear();
+    const QString path = QFileDialog::getSaveFileName(this, tr("Save File"), QString(), tr("Files(*.gx)"));
+    if (path.isEmpty()) {
+        qDebug() << path;
+        return;
+    }
+    if (!beginTransfer())
+        return;
+    backupFilePath = path;
+    m_loadingWidget->setProgressRange(0, 39);
+    m_loadingWidget->setTitle(tr("Backuping..."));
+    m_loadingWidget->setProgressValue(0);
+    m_loadingWidget->show();
+
+    BackupFile irStep(m_send);
+    connect(
+        &irStep, &BackupFile::backupProgress, this,
+        [this](int value) {
+            if (value > 30)
+                return;
+            m_loadingWidget->addProgressValue();
+            if (value == 30)
+                emit sig_getGlobalData();
+        },
+        Qt::DirectConnection);
+    if (!irStep.exportIRData()) {
+        m_loadingWidget->hide();
+        showPrompt(this, tr("Backup failed,Please try again."));
+    }
+    qDebug() << backupFilePath;
+    endTransfer();
+}
+
+void MainWindow::slotGetGlobalData() {
+    BackupFile globalStep(m_send);
+    connect(
+        &globalStep, &BackupFile::backupProgress, this,
+        [this](int value) {
+            if (value <= 30)
+                return;
+            m_loadingWidget->addProgressValue();
+            if (value < 38)
+                return;
+            const bool written = WriteDataSegment(backupFilePath);
+            m_loadingWidget->hide();
+            showPrompt(this,
+                       written ? tr("The backup was successful") : tr("Backup failed,Please try again."));
+        },
+        Qt::DirectConnection);
+    if (!globalStep.getGlobalData(30)) {
+        m_loadingWidget->hide();
+        showPrompt(this, tr("Backup failed,Please try again."));
+    }
+}
+
+bool MainWindow::WriteDataSegment(QString path) {
+    // Through a temporary file: a failed write keeps an earlier backup of that name whole.
+    return BackupImage::write(path);
+}
+
+void MainWindow::Imoprt_backups() {
+    const QString path = QFileDialog::getOpenFileName(this, tr("Open File"), QString(), tr("Files(*.gx)"));
+    if (path.isEmpty())
+        return;
+    if (!GetFileHeadData(path))
+        showPrompt(this, tr("Open error"));
+}
+
+bool MainWindow::GetFileHeadData(QString path) {
+    if (!beginTransfer())
+        return false;
+    // Refuses short files and IR records the unit could not take, before anything is sent; the image
+    // is replaced under its lock, as the receive worker keeps applying reports meanwhile.
+    if (!BackupImage::read(path)) {
+        endTransfer();
+        return false;
+    }
+    m_recallMaximum = BackupFile::recallProgressMaximum();
+    m_recallSteps = 0;
+    m_recallEnded = false;
+    m_loadingWidget->setProgressRange(0, m_recallMaximum);
+    m_loadingWidget->setTitle(tr("Recalling..."));
+    m_loadingWidget->setProgressValue(0);
+    m_loadingWidget->show();
+
+    connect(m_backup, &BackupFile::recallProgress, this, &MainWindow::recallProgressArrived,
+            Qt::QueuedConnection);
+    connect(
+        m_backup, &BackupFile::recallFailed, this, [this](int) { recallEnded(false); }, Qt::QueuedConnection);
+    m_backupWorker.start(QThread::InheritPriority);
+    // A restore has no way back: the transfer never ends, the editor does.
+    return true;
+}
+
+void MainWindow::recallProgressArrived(int value) {
+    ++m_recallSteps;
+    m_loadingWidget->addProgressValue();
+    // One delivery per frame sent and per IR packet taken: fewer means the unit stopped taking the
+    // IR records, and the final value came all the same.
+    if (value >= m_recallMaximum)
+        recallEnded(m_recallSteps == m_recallMaximum);
+}
+
+void MainWindow::recallEnded(bool complete) {
+    if (m_recallEnded)
+        return;
+    m_recallEnded = true;
+    if (complete) {
+        emit sig_RecallFinish();
+        return;
+    }
+    // The unit holds part of the image now; the editor ends as after any restore.
+    m_loadingWidget->hide();
+    stopWorkers();
+    showPrompt(this, tr("The restore failed, please try again."));
+    QCoreApplication::exit(0);
+}
+
+void MainWindow::resetClicked(int id) {
+    Q_UNUSED(id);
+    shadow_use(1);
+    const int answer = MyMessageBox::showMessageBox(
+        tr("RESET"), tr("Do you really want to reset the database?\nDevice needs to be restare!"), this,
+        MyMessageBox::YesNo);
+    m_cGlobalDataFunPro.SetCurrentDisplayUI(UI_MENU, 9);
+    m_cGlobalDataFunPro.SetSysModulePara(SYS_RESET, uchar(answer == MyMessageBox::Yes ? 1 : 0));
+    // Sent whatever the answer, so the unit always has the flag as just set.
+    Queue::EnQueue(&cmdQueue, CmdSystemSettings);
+    shadow_use(0);
+}

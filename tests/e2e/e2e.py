@@ -21,6 +21,7 @@ import struct
 import subprocess
 import sys
 import time
+import wave
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -308,6 +309,16 @@ def expect(condition, problem):
         raise StepFailed(problem)
 
 
+def write_wav(path, samples=2048):
+    """A mono 16-bit impulse response at 44,100 Hz: a decaying click."""
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(44100)
+        w.writeframes(b"".join(struct.pack("<h", int(30000 * 0.995 ** i) * (1 if i % 2 else -1))
+                               for i in range(samples)))
+
+
 def firmware(path, blocks, name=EDITOR_NAME, magic=b"Vorel_TAG", start=0x08004000):
     """A firmware container of one branch of whole 512-byte blocks (see the updater's reader)."""
     data = bytes((i * 7 + i // 512) & 0xFF for i in range(512 * blocks))
@@ -349,6 +360,13 @@ class Day:
         def run():
             self.s.set_mark()
             act()
+        return run
+
+    @staticmethod
+    def then(*acts):
+        def run():
+            for act in acts:
+                act()
         return run
 
     def close_main(self):
@@ -531,13 +549,6 @@ class EditorDay(Day):
             ("close-yes", "YES ends the editor with 0.", self.answer(self.YES), self.editor_ended(0)),
         ]
 
-    @staticmethod
-    def then(*acts):
-        def run():
-            for act in acts:
-                act()
-        return run
-
     def unit(self):
         return vutrace.Unit(self.s.frames())
 
@@ -673,6 +684,158 @@ class EditorDay(Day):
 
     def home_requested(self):
         self.page_requested(0, self.module + 1)()
+
+
+class MenuDay(Day):
+    """The unit's own slots and settings: an IR imported into a user CAB type and deleted, a system
+    setting, a backup, a refused backup file, the restore (which ends the editor)."""
+
+    MENU = (44, 338)
+    LEFT_OUT_THRU, BACKUP, RECALL = (486, 217), (1104, 381), (1104, 442)
+    GX_SIZE = 2144632
+
+    def steps(self):
+        self.backup = os.path.join(self.s.out, "whole unit.gx")
+        self.short = os.path.join(self.s.out, "cut short.gx")
+        self.wav = os.path.join(self.s.out, "Warm Room.wav")
+        write_wav(self.wav)
+        return [
+            ("start", "The editor, started through the updater, has read the whole unit.",
+             self.start, self.startup_read_complete),
+            ("cab", "CAB on the chain, then its last type, user IR slot 30: the page offers import "
+             "and delete.", self.marked(self.open_last_cab_type), self.page_requested(0, 5)),
+            ("ir-dialog", "Import asks for the IR file.", self.marked(self.click_main(*self.IMPORT)),
+             self.dialog("Select IR File")),
+            ("ir-import", "The user picks \"Warm Room.wav\": the unit acknowledges its six planes and its "
+             "name in slot 30; \"IR import successful !\"", self.type_path(self.wav), self.ir_imported),
+            ("ir-delete-question", "The result closes by itself; the type list reads \"61: Warm Room\". "
+             "Delete asks \"Delete the IR: 61: Warm Room\".",
+             self.then(self.boxes_gone, self.marked(self.click_main(*self.DELETE))), self.question_shown),
+            ("ir-delete", "YES: the unit empties slot 30.", self.answer(self.YES), self.ir_deleted),
+            ("menu", "MENU: the system settings as the unit holds them.",
+             self.marked(self.click_main(*self.MENU)), self.menu_shown),
+            ("setting", "LEFT OUT set to THRU: the unit stores its system settings with that one byte "
+             "changed.", self.marked(self.click_main(*self.LEFT_OUT_THRU)), self.left_out_changed),
+            ("backup-dialog", "BACKUP asks where to save the backup file.",
+             self.marked(self.click_main(*self.BACKUP)), self.dialog("Save File")),
+            ("backup", "The user names the file: the editor asks the unit for its 30 IR slots and its "
+             "global data and writes the whole image: \"The backup was successful\".",
+             self.type_path(self.backup), self.backed_up),
+            ("recall-short", "RECALL with a \".gx\" cut short: \"Open error\"; nothing reaches the unit.",
+             self.recall(self.short), self.refused),
+            ("recall", "Ok, then RECALL with the backup: every preset, the global data and the IRs go "
+             "back to the unit; \"The restore was successful and is about to restart.\"",
+             self.recall(self.backup), self.restored),
+            ("recall-end", "Then the editor ends by itself with 0.", self.nothing, self.editor_ended(0)),
+        ]
+
+    # On the module page: the type list, the import and delete buttons of a user type.
+    TYPE_LIST, IMPORT, DELETE = (500, 435), (630, 435), (688, 435)
+    CAB = 4  # module number
+
+    def open_last_cab_type(self):
+        slot = self.unit().chain().index(self.CAB + 1)
+        self.x.click(self.main, *self.chain_slot(slot))
+        time.sleep(0.5)
+        self.x.click(self.main, *self.TYPE_LIST)
+        popup = self.box_of(self.pid, "the type list", self.main)
+        time.sleep(0.2)
+        self.x.key(popup, "End", "Return")
+        time.sleep(0.5)
+
+    def unit(self):
+        return vutrace.Unit(self.s.frames())
+
+    def boxes_gone(self):
+        wait_for("the message to close", lambda: all(w[1] != self.pid or w[0] == self.main[0]
+                                                     for w in self.x.windows()))
+        time.sleep(0.3)
+
+    def ir_imported(self):
+        def acknowledged():
+            acks = [b[5:-2] for b in unit_frames(self.s.since_mark()) if b[4] == 0xE1]
+            return len(acks) >= 7 and acks
+        wait_for("the unit's seven acknowledgements", acknowledged, 40)
+        packets = host_commands(self.s.since_mark(), 0xE1)
+        expect([(p[0], p[1]) for p in packets] == [(29, k) for k in range(1, 8)],
+               "the upload went as %s" % [(p[0], p[1]) for p in packets])
+        expect(packets[-1][2:].rstrip(b"\0") == b"Warm Room", "the unit got the name %r" % packets[-1][2:])
+        self.box_of(self.pid, "the result", self.main)
+
+    def ir_deleted(self):
+        sent = wait_for("the delete at the unit", lambda: host_commands(self.s.since_mark(), 0xE4), 15)
+        expect(sent[-1][:1] == b"\x1d", "the unit emptied slot %d, not 29" % sent[-1][0])
+
+    def menu_shown(self):
+        self.page_requested(2, 1)()
+        replies = [b[5:-2] for b in unit_frames(self.s.frames()) if b[4] == 0xA1]
+        expect(replies, "the unit never reported its system settings")
+        self.system = replies[-1]
+
+    def left_out_changed(self):
+        sent = wait_for("the system settings at the unit", lambda: host_commands(self.s.since_mark(), 0xA1))
+        now = sent[-1]
+        changed = [i for i in range(15) if now[i] != self.system[i]]
+        expect(changed == [1], "the unit's system bytes %s changed, not byte 1 (LEFT OUT) alone" % changed)
+
+    def dialog(self, title):
+        def check():
+            self.file_dialog = self.box_of(self.pid, "the file dialog", self.main)
+            expect(self.file_dialog[2] == title, "the dialog is titled %r" % self.file_dialog[2])
+            time.sleep(0.5)
+        return check
+
+    def type_path(self, path):
+        def act():
+            self.s.set_mark()
+            self.x.type(self.file_dialog, path)
+            self.x.key(self.file_dialog, "Return")
+        return act
+
+    def backed_up(self):
+        self.box = wait_for("the backup's result", lambda: next(
+            (w for w in self.x.windows() if w[1] == self.pid and w[0] != self.main[0]
+             and w[2] != "Save File"), None), 60)
+        frames = self.s.since_mark()
+        asked = {tuple(p[:3]) for p in host_commands(frames, 0xAA)}
+        expect({(2, slot, part) for slot in range(1, 31) for part in range(1, 8)} <= asked,
+               "the editor did not ask the unit for every part of its 30 IR slots")
+        expect({(5, 1, part) for part in range(8)} <= asked, "the editor did not ask for the global data")
+        expect(os.path.getsize(self.backup) == self.GX_SIZE, "the backup file is not the whole image")
+        with open(self.backup, "rb") as f, open(self.short, "wb") as g:
+            g.write(f.read(2000000))
+        time.sleep(0.3)
+
+    def recall(self, path):
+        def act():
+            self.press_box(self.box, self.OK)
+            wait_for("the message to close", lambda: all(w[0] != self.box[0] for w in self.x.windows()))
+            self.s.set_mark()
+            self.x.click(self.main, *self.RECALL)
+            self.dialog("Open File")()
+            self.x.type(self.file_dialog, path)
+            self.x.key(self.file_dialog, "Return")
+        return act
+
+    def refused(self):
+        self.box = wait_for("the refusal", lambda: next(
+            (w for w in self.x.windows() if w[1] == self.pid and w[0] != self.main[0]
+             and w[2] != "Open File"), None))
+        time.sleep(0.5)
+        expect(not [b for _, d, _, b in self.s.since_mark() if d == "host>unit" and b[4] in (0x83, 0xAB, 0xE1)],
+               "the refused file reached the unit")
+
+    def restored(self):
+        before = vutrace.Unit(self.s.frames()[:self.s.mark]).stored
+        wait_for("the end of the restore at the unit", lambda: host_commands(self.s.since_mark(), 0xAC), 120)
+        self.box_of(self.pid, "the restore's notice", self.main)
+        frames = self.s.since_mark()
+        uploaded = {(p[1] << 8 | p[2], p[3]) for p in host_commands(frames, 0x83)}
+        expect(uploaded == {(n, k) for n in range(256) for k in range(8)}, "not every preset went back")
+        expect(len(host_commands(frames, 0xAB)) == 8, "the global data did not go back whole")
+        after = vutrace.Unit(self.s.frames()).stored
+        differ = [n for n in range(256) if after[n] != before[n]]
+        expect(not differ, "the restore changed presets %s" % differ[:10])
 
 
 class UpdaterBase(Day):
@@ -933,7 +1096,7 @@ class EditorFailures(Day):
         expect(not problems, "; ".join(problems))
 
 
-DAYS = {"editor": EditorDay, "updater": UpdaterDay, "editor-failures": EditorFailures,
+DAYS = {"editor": EditorDay, "menu": MenuDay, "updater": UpdaterDay, "editor-failures": EditorFailures,
         "updater-failures": UpdaterFailures}
 
 

@@ -793,9 +793,7 @@ class MenuDay(Day):
         return act
 
     def backed_up(self):
-        self.box = wait_for("the backup's result", lambda: next(
-            (w for w in self.x.windows() if w[1] == self.pid and w[0] != self.main[0]
-             and w[2] != "Save File"), None), 60)
+        self.result("the backup's result", "Save File", 60)
         frames = self.s.since_mark()
         asked = {tuple(p[:3]) for p in host_commands(frames, 0xAA)}
         expect({(2, slot, part) for slot in range(1, 31) for part in range(1, 8)} <= asked,
@@ -807,20 +805,17 @@ class MenuDay(Day):
         time.sleep(0.3)
 
     def recall(self, path):
-        def act():
-            self.press_box(self.box, self.OK)
-            wait_for("the message to close", lambda: all(w[0] != self.box[0] for w in self.x.windows()))
-            self.s.set_mark()
-            self.x.click(self.main, *self.RECALL)
-            self.dialog("Open File")()
-            self.x.type(self.file_dialog, path)
-            self.x.key(self.file_dialog, "Return")
-        return act
+        """Ok on the last message, then RECALL and the file named in its dialog."""
+        return self.then(self.close_box, self.marked(self.click_main(*self.RECALL)), self.dialog("Open File"),
+                         self.type_path(path))
+
+    def result(self, what, dialog, seconds=10):
+        """The message that follows a file dialog (which may still be closing)."""
+        return wait_for(what, lambda: next((w for w in self.x.windows() if w[1] == self.pid
+                                            and w[0] != self.main[0] and w[2] != dialog), None), seconds)
 
     def refused(self):
-        self.box = wait_for("the refusal", lambda: next(
-            (w for w in self.x.windows() if w[1] == self.pid and w[0] != self.main[0]
-             and w[2] != "Open File"), None))
+        self.result("the refusal", "Open File")
         time.sleep(0.5)
         expect(not [b for _, d, _, b in self.s.since_mark() if d == "host>unit" and b[4] in (0x83, 0xAB, 0xE1)],
                "the refused file reached the unit")

@@ -2,7 +2,10 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 PROGRAM := $(BUILD)/program
-SCENARIO ?= $(CURDIR)/virtualunit/scenarios/default.ini
+# The virtual unit behind `make run`: a scenario name under virtualunit/scenarios/ (seeded: 256
+# varied presets; default: the unit as it leaves the factory) or a scenario file's path.
+SCENARIO ?= seeded
+SCENARIO_FILE = $(if $(wildcard $(SCENARIO)),$(abspath $(SCENARIO)),$(CURDIR)/virtualunit/scenarios/$(SCENARIO).ini)
 
 .PHONY: deps configure build install run test clean
 
@@ -19,7 +22,8 @@ install: build
 	cmake --install $(BUILD) --prefix $(PROGRAM)
 
 run: install
-	@bash scripts/run-editor.sh "$(PROGRAM)" "$(BUILD)" "$(SCENARIO)"
+	@test -f "$(SCENARIO_FILE)" || { echo "no scenario $(SCENARIO_FILE)"; exit 1; }
+	@bash scripts/run-editor.sh "$(PROGRAM)" "$(BUILD)" "$(SCENARIO_FILE)"
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts the installed editor against the preloaded virtual unit.
 set -euo pipefail
-program=$1 build=$2 scenario=$3
+program=$(realpath "$1") build=$(realpath "$2") scenario=$(realpath "$3")
 editor="$program/Zenvo Kap Pro"
 preload="$build/virtualunit/libvirtualunit-preload.so"
 if [ ! -x "$editor" ]; then

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <sstream>
 
 namespace vu {
@@ -62,6 +63,10 @@ bool toInt(const std::string &s, int &out) {
     out = int(v);
     return true;
 }
+
+// Names a player might give presets, so a window on the seeded unit looks like one in use.
+const char *const kStyles[] = {"Clean",   "Crunch", "Lead", "Blues", "Metal",  "Ambient", "Funk",  "Jazz",
+                               "Country", "Fuzz",   "Surf", "Doom",  "Chorus", "Twang",   "Drive", "Swell"};
 
 } // namespace
 
@@ -187,7 +192,7 @@ void AppFirmware::seedVaried(uint32_t seed) {
         else if (n % 37 == 0)
             p.name = "Sixteen Chars " + std::to_string(10 + n % 90); // exactly 16 bytes, no terminator
         else
-            p.name = "Seed " + std::to_string(n) + " " + char('A' + g.range(0, 25));
+            p.name = std::string(kStyles[g.range(0, int(std::size(kStyles)) - 1)]) + " " + std::to_string(n);
         for (int i = 0; i < 11; ++i)
             p.chain[i] = uint8_t(i + 1);
         for (int i = 10; i > 0; --i)
@@ -371,6 +376,10 @@ void AppFirmware::setSplitAt(int byte) {
 void AppFirmware::setDisconnectAfter(int frames) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_disconnectAfter = frames;
+}
+void AppFirmware::setDisconnectAtUpload(int packet) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_disconnectAtUpload = packet;
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -592,11 +601,24 @@ void AppFirmware::onFrame(Unit &unit, const Bytes &frame) {
     const uint8_t cmd = frame[4];
     const Bytes payload(frame.begin() + 5, frame.end() - 2);
     Out out;
+    bool pulledOut = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        handle(cmd, payload, out);
+        if (cmd == 0x83 && m_disconnectAtUpload >= 0 && m_uploads++ == m_disconnectAtUpload)
+            pulledOut = true;
+        else
+            handle(cmd, payload, out);
     }
-    send(unit, out);
+    if (pulledOut)
+        leaveBus(unit);
+    else
+        send(unit, out);
+}
+
+void AppFirmware::leaveBus(Unit &unit) {
+    for (const auto &u : units())
+        if (u.get() == &unit)
+            detach(u);
 }
 
 // A frame cut at the split byte (two pieces, each in input reports that carry exactly their own bytes),
@@ -639,9 +661,7 @@ void AppFirmware::send(Unit &unit, const Out &out) {
             sendAltered(unit, bytes, splitAt);
         }
         if (disconnectAfter >= 0 && index + 1 >= disconnectAfter) {
-            for (const auto &u : units())
-                if (u.get() == &unit)
-                    detach(u);
+            leaveBus(unit);
             return;
         }
     }
@@ -753,6 +773,10 @@ bool AppFirmware::configure(const std::string &key, const std::string &value) {
     }
     if (key == "disconnect_after" && toInt(value, v)) {
         setDisconnectAfter(v);
+        return true;
+    }
+    if (key == "disconnect_at_upload" && toInt(value, v)) {
+        setDisconnectAtUpload(v);
         return true;
     }
     if (key == "current_preset" && toInt(value, v)) {

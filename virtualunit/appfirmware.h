@@ -111,6 +111,9 @@ public:
     void corruptFrame(int index);        // the index-th frame sent (0-based) goes out with a bad CRC
     void setSplitAt(int byte);           // every frame is cut at this byte into two pieces (-1 off)
     void setDisconnectAfter(int frames); // the unit leaves the bus after sending this many frames
+    // The unit leaves the bus when the host's preset upload packet (0x83) of this number arrives
+    // (0-based over the run), before storing it: pulled out during an upload.
+    void setDisconnectAtUpload(int packet);
 
     // Unprompted events, as if done on the unit.
     void turnKnob(Unit &unit, int module, int index, uint16_t value);
@@ -154,6 +157,7 @@ protected:
     // one override it for further commands and call it for the rest; true when the command was known.
     virtual bool handle(uint8_t cmd, const Bytes &payload, Out &out);
     void send(Unit &unit, const Out &out);
+    void leaveBus(Unit &unit); // as when the cable is pulled: reads and writes fail from now on
     void sendAltered(Unit &unit, const Bytes &frame, int splitAt);
     bool handleBackup(uint8_t cmd, const Bytes &payload, Out &out); // 0xAA, 0xAB, 0xE1, 0xE4
     bool handleUpload(uint8_t cmd, const Bytes &payload,
@@ -185,6 +189,8 @@ protected:
     int m_splitAt = -1;
     int m_disconnectAfter = -1;
     int m_sent = 0;
+    int m_disconnectAtUpload = -1;
+    int m_uploads = 0;
     std::vector<std::pair<uint8_t, Bytes>> m_expLog;
     std::vector<IrSlotData> m_irSlots = std::vector<IrSlotData>(IrSlots);
     Bytes m_globalData = Bytes(GlobalDataBytes, 0);

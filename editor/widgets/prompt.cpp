@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QRegularExpressionValidator>
 
 namespace {
@@ -32,6 +33,11 @@ prompt::prompt(QWidget *parent) : QDialog(parent), ui(new Ui_prompt) {
 
     ui->lineEdit->setStyleSheet("QLineEdit{background-color:transparent}"
                                 "QLineEdit{border-width:0;border-style:outset}");
+    // The field's sheet leaves the text colour to the palette: light text on the dark field picture.
+    QPalette pal = ui->lineEdit->palette();
+    pal.setColor(QPalette::Text, QColor(235, 235, 235));
+    pal.setColor(QPalette::PlaceholderText, QColor(140, 140, 140));
+    ui->lineEdit->setPalette(pal);
     QFont font(fieldFontFamily());
     font.setWeight(75);
     ui->lineEdit->setFont(font);

@@ -47,6 +47,14 @@ void MainWindow::shadow_use(int mode) {
     }
 }
 
+int MainWindow::showMessage(const QString &title, const QString &text, int buttons) {
+    shadow_use(1);
+    const int answer =
+        MyMessageBox::showMessageBox(title, text, this, static_cast<MyMessageBox::StandardButton>(buttons));
+    shadow_use(0);
+    return answer;
+}
+
 void MainWindow::closeEvent(QCloseEvent *event) {
     if (g_closeConfirmed) {
         event->accept();

@@ -67,6 +67,8 @@ public:
 
     // 1 lays the dark message overlay over the window, 0 hides it.
     void shadow_use(int mode);
+    // A message box over the dark overlay; returns the clicked button.
+    int showMessage(const QString &title, const QString &text, int buttons);
 
     // Layout and navigation (mainwindow_layout.cpp).
     // The pair of the module page for the types that take user files; hidden until shown.
@@ -371,8 +373,6 @@ private:
     void switchUnitToPreset(int slot);
     // Slot operations wait for the list, which the first full download fills.
     bool devicePresetListReady() const;
-    // A message over the dark overlay; returns the clicked button.
-    int presetListMessage(const QString &title, const QString &text, int buttons);
     // After the wait that lets the unit store the slot: the progress overlay for eight packets, and
     // the upload of slot CurPresetNum2 queued.
     void startPresetUpload();

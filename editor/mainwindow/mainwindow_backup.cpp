@@ -14,15 +14,7 @@
 #include "mymessagebox.h"
 #include "sqqueue.h"
 
-namespace {
-
-void showPrompt(MainWindow *window, const QString &text) {
-    window->shadow_use(1);
-    MyMessageBox::showMessageBox(MainWindow::tr("Prompt"), text, window, MyMessageBox::Ok);
-    window->shadow_use(0);
-}
-
-} // namespace
+namespace {} // namespace
 
 bool MainWindow::beginTransfer() {
     if (m_transferRunning)
@@ -76,7 +68,7 @@ void MainWindow::Export_backups() {
         Qt::DirectConnection);
     if (!irStep.exportIRData()) {
         m_loadingWidget->hide();
-        showPrompt(this, tr("Backup failed,Please try again."));
+        showMessage(tr("Prompt"), tr("Backup failed,Please try again."), MyMessageBox::Ok);
     }
     qDebug() << backupFilePath;
     endTransfer();
@@ -94,13 +86,14 @@ void MainWindow::slotGetGlobalData() {
                 return;
             const bool written = WriteDataSegment(backupFilePath);
             m_loadingWidget->hide();
-            showPrompt(this,
-                       written ? tr("The backup was successful") : tr("Backup failed,Please try again."));
+            showMessage(tr("Prompt"),
+                        written ? tr("The backup was successful") : tr("Backup failed,Please try again."),
+                        MyMessageBox::Ok);
         },
         Qt::DirectConnection);
     if (!globalStep.getGlobalData(30)) {
         m_loadingWidget->hide();
-        showPrompt(this, tr("Backup failed,Please try again."));
+        showMessage(tr("Prompt"), tr("Backup failed,Please try again."), MyMessageBox::Ok);
     }
 }
 
@@ -114,7 +107,7 @@ void MainWindow::Imoprt_backups() {
     if (path.isEmpty())
         return;
     if (!GetFileHeadData(path))
-        showPrompt(this, tr("Open error"));
+        showMessage(tr("Prompt"), tr("Open error"), MyMessageBox::Ok);
 }
 
 bool MainWindow::GetFileHeadData(QString path) {
@@ -163,7 +156,7 @@ void MainWindow::recallEnded(bool complete) {
     // The unit holds part of the image now; the editor ends as after any restore.
     m_loadingWidget->hide();
     stopWorkers();
-    showPrompt(this, tr("The restore failed, please try again."));
+    showMessage(tr("Prompt"), tr("The restore failed, please try again."), MyMessageBox::Ok);
     QCoreApplication::exit(0);
 }
 

@@ -52,14 +52,6 @@ bool isSlot(int n) {
 
 } // namespace
 
-int MainWindow::presetListMessage(const QString &title, const QString &text, int buttons) {
-    shadow_use(1);
-    const int answer =
-        MyMessageBox::showMessageBox(title, text, this, static_cast<MyMessageBox::StandardButton>(buttons));
-    shadow_use(0);
-    return answer;
-}
-
 bool MainWindow::devicePresetListReady() const {
     return m_deviceList->count() == PresetCount;
 }
@@ -122,7 +114,7 @@ void MainWindow::savePreset() {
     const int n = m_cGlobalDataFunPro.GetCurrentPresetNum();
     const int edited = editedSlot();
     if (!devicePresetListReady() || !isSlot(n) || !isSlot(edited)) {
-        presetListMessage(tr("Prompt"), tr("The operation failed."), MyMessageBox::Ok);
+        showMessage(tr("Prompt"), tr("The operation failed."), MyMessageBox::Ok);
         return;
     }
     KRPresetAppDataDef2 before;
@@ -136,7 +128,7 @@ void MainWindow::savePreset() {
     if (m_send->SaveCurrentData(ushort(n), name)) {
         setPresetName(n, name);
         g_parameter_change = 0;
-        presetListMessage(tr("Info"), tr("Preset saved successful !"), MyMessageBox::NoButton);
+        showMessage(tr("Info"), tr("Preset saved successful !"), MyMessageBox::NoButton);
         return;
     }
     // The unit kept its preset, so the image keeps its stored name too; the edits stay marked.
@@ -144,13 +136,13 @@ void MainWindow::savePreset() {
         QMutexLocker lock(&g_globalDataLock);
         std::memcpy(GlobalData.Preset[edited].Name, before.Name, sizeof before.Name);
     }
-    presetListMessage(tr("Info"), tr("Preset save failed !"), MyMessageBox::NoButton);
+    showMessage(tr("Info"), tr("Preset save failed !"), MyMessageBox::NoButton);
 }
 
 void MainWindow::Read_data_single2(QString data) {
     const int d = m_deviceList->currentRow();
     if (data.isEmpty() || !devicePresetListReady() || !isSlot(d)) {
-        presetListMessage(tr("Prompt"), tr("The operation failed."), MyMessageBox::Ok);
+        showMessage(tr("Prompt"), tr("The operation failed."), MyMessageBox::Ok);
         return;
     }
     {

@@ -49,11 +49,8 @@ void MainWindow::importIrOrNr() {
         IrNrPayload::slotName(path, ir ? IrNrPayload::IrNameChars : IrNrPayload::NrNameChars);
     static const QRegularExpression printable("^[ -~]+$");
     if (!printable.match(name).hasMatch()) {
-        shadow_use(1);
-        MyMessageBox::showMessageBox(tr("Error"),
-                                     tr("File name can ont only contain:\n          special characters"),
-                                     this, MyMessageBox::NoButton);
-        shadow_use(0);
+        showMessage(tr("Error"), tr("File name can ont only contain:\n          special characters"),
+                    MyMessageBox::NoButton);
         return;
     }
 
@@ -71,9 +68,7 @@ void MainWindow::importIrOrNr() {
         text = sent ? tr("IR import successful !") : tr("IR import failed !");
     else
         text = sent ? tr("NR import successful !") : tr("NR import failed !");
-    shadow_use(1);
-    MyMessageBox::showMessageBox(tr("Import"), text, this, MyMessageBox::NoButton);
-    shadow_use(0);
+    showMessage(tr("Import"), text, MyMessageBox::NoButton);
     endTransfer();
 }
 
@@ -89,9 +84,7 @@ void MainWindow::deleteIrOrNr() {
     const QString question =
         QString("%1 %2").arg(ir ? tr("Delete the IR:") : tr("Delete the NR:"),
                              catalogue->getModuleTypeName(ir ? MODULE_CAB : MODULE_AMP, t));
-    shadow_use(1);
-    const int answer = MyMessageBox::showMessageBox(tr("Info"), question, this, MyMessageBox::YesNo);
-    shadow_use(0);
+    const int answer = showMessage(tr("Info"), question, MyMessageBox::YesNo);
     if (answer != MyMessageBox::Yes)
         return;
 
@@ -104,11 +97,8 @@ void MainWindow::deleteIrOrNr() {
         catalogue->setModuleTypeName(module, t, typeLabel(t, "EMPTY"));
         moduleTypeNameListInit(module);
     } else {
-        shadow_use(1);
-        MyMessageBox::showMessageBox(tr("Delete"),
-                                     module == MODULE_AMP ? tr("NR Delete failed!") : tr("IR Delete failed!"),
-                                     this, MyMessageBox::NoButton);
-        shadow_use(0);
+        showMessage(tr("Delete"), module == MODULE_AMP ? tr("NR Delete failed!") : tr("IR Delete failed!"),
+                    MyMessageBox::NoButton);
     }
     endTransfer();
 }

@@ -10,7 +10,7 @@
 
 void MainWindow::Export_preset(QList<int> rows) {
     if (rows.isEmpty()) {
-        presetListMessage(tr("Prompt"), tr("Preset Export Error."), MyMessageBox::Ok);
+        showMessage(tr("Prompt"), tr("Preset Export Error."), MyMessageBox::Ok);
         return;
     }
     const QStringList labels = m_cGlobalDataFunPro.GetPresetName();
@@ -36,21 +36,21 @@ void MainWindow::Export_preset(QList<int> rows) {
     }
     Update_list2();
     if (failed)
-        presetListMessage(tr("Prompt"), tr("Preset Export Error."), MyMessageBox::Ok);
+        showMessage(tr("Prompt"), tr("Preset Export Error."), MyMessageBox::Ok);
 }
 
 void MainWindow::Imoprt_preset(QList<int> rows, int slot) {
     if (rows.isEmpty()) {
-        presetListMessage(tr("Prompt"), tr("Preset Export Error."), MyMessageBox::Ok);
+        showMessage(tr("Prompt"), tr("Preset Export Error."), MyMessageBox::Ok);
         return;
     }
     if (!devicePresetListReady() || slot < 0 || slot >= PresetCount) {
-        presetListMessage(tr("Prompt"), tr("The operation failed."), MyMessageBox::Ok);
+        showMessage(tr("Prompt"), tr("The operation failed."), MyMessageBox::Ok);
         return;
     }
     const int row = rows.first();
     if (row < 0 || row >= List_computer_sum || User_wav_name[row].isEmpty()) {
-        presetListMessage(tr("Prompt"), tr("File Open Error."), MyMessageBox::Ok);
+        showMessage(tr("Prompt"), tr("File Open Error."), MyMessageBox::Ok);
         return;
     }
     const QString path = localPresetFolder() + "/" + User_wav_name[row];
@@ -65,10 +65,10 @@ void MainWindow::Imoprt_preset(QList<int> rows, int slot) {
         return; // another program's JSON: left alone without a word
     case PresetFileStatus::OpenFailed:
         qDebug() << "File open error";
-        presetListMessage(tr("Prompt"), tr("File Open Error."), MyMessageBox::Ok);
+        showMessage(tr("Prompt"), tr("File Open Error."), MyMessageBox::Ok);
         return;
     case PresetFileStatus::Invalid:
-        presetListMessage(tr("Prompt"), tr("File Open Error."), MyMessageBox::Ok);
+        showMessage(tr("Prompt"), tr("File Open Error."), MyMessageBox::Ok);
         return;
     }
 

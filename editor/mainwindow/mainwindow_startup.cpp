@@ -214,10 +214,7 @@ void MainWindow::stopWorkers() {
 void MainWindow::DeviceDisconnect(bool Dis) {
     stopWorkers();
     if (Dis) {
-        shadow_use(1);
-        MyMessageBox::showMessageBox(tr("Error"), tr("The device is disconnected"), this,
-                                     MyMessageBox::NoButton);
-        shadow_use(0);
+        showMessage(tr("Error"), tr("The device is disconnected"), MyMessageBox::NoButton);
     }
     QCoreApplication::exit(0);
 }

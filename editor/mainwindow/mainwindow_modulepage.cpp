@@ -13,6 +13,7 @@
 
 #include "cglobaldatafunpro.h"
 #include "circlesliderwithspinbox.h"
+#include "commonhelper.h"
 #include "delaytemposync.h"
 #include "devicecmd.h"
 #include "mainwindow.h"
@@ -327,10 +328,10 @@ void MainWindow::flagOfDial(int t) {
         if (m == MODULE_FX && g == FxMixRow) {
             // The serial loop has no mix.
             if (t == FxSerial) {
-                control->setStyleSheet(greyLook(marked));
+                CommonHelper::setStyleSheet(control, greyLook(marked));
                 control->setEnabled(false);
             } else {
-                control->setStyleSheet(normalLook(marked));
+                CommonHelper::setStyleSheet(control, normalLook(marked));
             }
             continue;
         }
@@ -341,11 +342,11 @@ void MainWindow::flagOfDial(int t) {
                     syncRow = row.syncRow;
             // A synced time follows the tempo and cannot be turned.
             const bool synced = valueWord(m, syncRow) != 0;
-            control->setStyleSheet(synced ? greyLook(marked) : normalLook(marked));
+            CommonHelper::setStyleSheet(control, synced ? greyLook(marked) : normalLook(marked));
             control->setEnabled(!synced);
             continue;
         }
-        control->setStyleSheet(markLook(marked));
+        CommonHelper::setStyleSheet(control, markLook(marked));
     }
 }
 
@@ -446,13 +447,13 @@ void MainWindow::tempoSyncStep(int syncRow, int timeRow, int value) {
         }
         if (!time)
             return;
-        time->setStyleSheet(greyLook(false));
+        CommonHelper::setStyleSheet(time, greyLook(false));
         time->setEnabled(false);
         time->setValue(target);
     } else {
         if (!time)
             return;
-        time->setStyleSheet(normalLook(isMarked(MODULE_DELAY, timeRow)));
+        CommonHelper::setStyleSheet(time, normalLook(isMarked(MODULE_DELAY, timeRow)));
         time->setEnabled(true);
         time->setValue(rememberedTime(timeRow));
     }

@@ -36,17 +36,18 @@ template <typename F> F next(const char *name) {
 
 extern "C" {
 
-xcb_void_cookie_t xcb_put_image(xcb_connection_t *c, uint8_t format, xcb_drawable_t drawable, xcb_gcontext_t gc,
-                                uint16_t width, uint16_t height, int16_t dst_x, int16_t dst_y, uint8_t left_pad,
-                                uint8_t depth, uint32_t data_len, const uint8_t *data) {
+xcb_void_cookie_t xcb_put_image(xcb_connection_t *c, uint8_t format, xcb_drawable_t drawable,
+                                xcb_gcontext_t gc, uint16_t width, uint16_t height, int16_t dst_x,
+                                int16_t dst_y, uint8_t left_pad, uint8_t depth, uint32_t data_len,
+                                const uint8_t *data) {
     firstPicture("put_image");
     static const auto real = next<decltype(&xcb_put_image)>("xcb_put_image");
     return real(c, format, drawable, gc, width, height, dst_x, dst_y, left_pad, depth, data_len, data);
 }
 
-xcb_void_cookie_t xcb_copy_area(xcb_connection_t *c, xcb_drawable_t src, xcb_drawable_t dst, xcb_gcontext_t gc,
-                                int16_t src_x, int16_t src_y, int16_t dst_x, int16_t dst_y, uint16_t width,
-                                uint16_t height) {
+xcb_void_cookie_t xcb_copy_area(xcb_connection_t *c, xcb_drawable_t src, xcb_drawable_t dst,
+                                xcb_gcontext_t gc, int16_t src_x, int16_t src_y, int16_t dst_x, int16_t dst_y,
+                                uint16_t width, uint16_t height) {
     firstPicture("copy_area");
     static const auto real = next<decltype(&xcb_copy_area)>("xcb_copy_area");
     return real(c, src, dst, gc, src_x, src_y, dst_x, dst_y, width, height);
@@ -54,10 +55,10 @@ xcb_void_cookie_t xcb_copy_area(xcb_connection_t *c, xcb_drawable_t src, xcb_dra
 
 // From xcb/shm.h, which the machines do not carry.
 xcb_void_cookie_t xcb_shm_put_image(xcb_connection_t *c, xcb_drawable_t drawable, xcb_gcontext_t gc,
-                                    uint16_t total_width, uint16_t total_height, uint16_t src_x, uint16_t src_y,
-                                    uint16_t src_width, uint16_t src_height, int16_t dst_x, int16_t dst_y,
-                                    uint8_t depth, uint8_t format, uint8_t send_event, uint32_t shmseg,
-                                    uint32_t offset) {
+                                    uint16_t total_width, uint16_t total_height, uint16_t src_x,
+                                    uint16_t src_y, uint16_t src_width, uint16_t src_height, int16_t dst_x,
+                                    int16_t dst_y, uint8_t depth, uint8_t format, uint8_t send_event,
+                                    uint32_t shmseg, uint32_t offset) {
     firstPicture("shm_put_image");
     static const auto real = next<decltype(&xcb_shm_put_image)>("xcb_shm_put_image");
     return real(c, drawable, gc, total_width, total_height, src_x, src_y, src_width, src_height, dst_x, dst_y,

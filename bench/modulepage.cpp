@@ -6,12 +6,12 @@
 
 #include "appfirmware.h"
 #include "circlesliderwithspinbox.h"
+#include "custombutton.h"
 #include "customcircleslider.h"
 #include "devicecmd.h"
 #include "deviceframe.h"
 #include "devicestate.h"
 #include "mainwindow.h"
-#include "custombutton.h"
 #include "mainwindowprobe.h"
 #include "mylibusb.h"
 #include "presetpacknum.h"
@@ -168,6 +168,7 @@ int main(int argc, char **argv) {
     }
     std::printf("module_page_click: click on another module's tile to the new page painted, median %.2f ms, "
                 "p95 %.2f ms over %zu clicks; reference one 16 ms frame, p95 ratio %.2f\n",
-                quantile(rebuild, 0.5), quantile(rebuild, 0.95), rebuild.size(), quantile(rebuild, 0.95) / 16.0);
+                quantile(rebuild, 0.5), quantile(rebuild, 0.95), rebuild.size(),
+                quantile(rebuild, 0.95) / 16.0);
     return 0;
 }

@@ -148,10 +148,10 @@ int main(int argc, char **argv) {
             const QPointF at(tile->width() / 2.0, tile->height() / 2.0);
             posted = Clock::now();
             waiting = true;
-            QCoreApplication::postEvent(
-                tile, new QMouseEvent(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-            QCoreApplication::postEvent(
-                tile, new QMouseEvent(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+            QCoreApplication::postEvent(tile, new QMouseEvent(QEvent::MouseButtonPress, at, Qt::LeftButton,
+                                                              Qt::LeftButton, Qt::NoModifier));
+            QCoreApplication::postEvent(tile, new QMouseEvent(QEvent::MouseButtonRelease, at, Qt::LeftButton,
+                                                              Qt::NoButton, Qt::NoModifier));
             nextClick = flood.elapsed() + ClickEveryMs;
         }
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
@@ -169,7 +169,8 @@ int main(int argc, char **argv) {
     std::printf("report_flood: %d reports in %d ms, mixed; a click waited median %.1f ms, p95 %.1f ms, "
                 "max %.1f ms over %d clicks (%zu taken), reference 100 ms, max ratio %.2f; resident memory "
                 "%.1f MiB before, peak %.1f, %.1f after (grew %.1f MiB)\n",
-                sent.load(), FloodMs, quantile(waits, 0.5), quantile(waits, 0.95), quantile(waits, 1.0), clicks,
-                waits.size(), quantile(waits, 1.0) / 100.0, rssBefore, rssPeak, rssAfter, rssAfter - rssBefore);
+                sent.load(), FloodMs, quantile(waits, 0.5), quantile(waits, 0.95), quantile(waits, 1.0),
+                clicks, waits.size(), quantile(waits, 1.0) / 100.0, rssBefore, rssPeak, rssAfter,
+                rssAfter - rssBefore);
     return 0;
 }

@@ -45,10 +45,10 @@ constexpr int HoldBackMs = 400;
 
 struct Run {
     int frames = 0;
-    double wallUs = 0;     // first to last frame applied, per frame
-    double receiveUs = 0;  // the receive worker's CPU time per frame
-    double windowUs = 0;   // the GUI thread's, until it has shown the end of the read
-    double endMs = 0;      // from the last frame applied to the end of the read shown
+    double wallUs = 0;    // first to last frame applied, per frame
+    double receiveUs = 0; // the receive worker's CPU time per frame
+    double windowUs = 0;  // the GUI thread's, until it has shown the end of the read
+    double endMs = 0;     // from the last frame applied to the end of the read shown
 };
 
 double cpuUs(clockid_t clock) {
@@ -115,7 +115,8 @@ Run startupRead() {
         run.receiveUs = (cpuUs(receiveClock) - receiveAtFirst) / run.frames;
         run.windowUs = (cpuUs(guiClock) - guiAtFirst) / run.frames;
         const Clock::time_point lastApplied{Clock::duration(last.load())};
-        run.wallUs = std::chrono::duration<double, std::micro>(lastApplied - first).count() / (run.frames - 1);
+        run.wallUs =
+            std::chrono::duration<double, std::micro>(lastApplied - first).count() / (run.frames - 1);
         run.endMs = std::chrono::duration<double, std::milli>(windowDone - lastApplied).count();
     }
     delete window;
@@ -172,12 +173,13 @@ int main(int argc, char **argv) {
         const double us = standInUsPerFrame(best.frames);
         standIn = i == 0 ? us : std::min(standIn, us);
     }
-    std::printf("startup_read window: the shipped receive path with the window consuming, logging as shipped, "
-                "unpaced (best of %d): %d frames, the editor's cost %.2f us per frame (%.0f frames applied per "
-                "second), the stand-in's reads included (alone %.2f us per frame); CPU per frame: receive "
-                "worker %.2f us, window %.2f us; the window had shown the end of the read %.1f ms after the "
-                "last frame%s\n",
-                Runs, best.frames, best.wallUs, best.wallUs > 0 ? 1e6 / best.wallUs : 0.0, standIn, best.receiveUs,
-                best.windowUs, best.endMs, best.wallUs > 0 ? "" : " (incomplete)");
+    std::printf(
+        "startup_read window: the shipped receive path with the window consuming, logging as shipped, "
+        "unpaced (best of %d): %d frames, the editor's cost %.2f us per frame (%.0f frames applied per "
+        "second), the stand-in's reads included (alone %.2f us per frame); CPU per frame: receive "
+        "worker %.2f us, window %.2f us; the window had shown the end of the read %.1f ms after the "
+        "last frame%s\n",
+        Runs, best.frames, best.wallUs, best.wallUs > 0 ? 1e6 / best.wallUs : 0.0, standIn, best.receiveUs,
+        best.windowUs, best.endMs, best.wallUs > 0 ? "" : " (incomplete)");
     return 0;
 }

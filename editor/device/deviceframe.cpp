@@ -32,8 +32,9 @@ uint16_t DeviceFrame::crc16(const uint8_t *data, int size) {
     int i = 0;
     for (; i + 8 <= size; i += 8) {
         const uint8_t *b = data + i;
-        crc = uint16_t(Slices[7][b[0] ^ (crc >> 8)] ^ Slices[6][b[1] ^ (crc & 0xFF)] ^ Slices[5][b[2]] ^
-                       Slices[4][b[3]] ^ Slices[3][b[4]] ^ Slices[2][b[5]] ^ Slices[1][b[6]] ^ Slices[0][b[7]]);
+        crc =
+            uint16_t(Slices[7][b[0] ^ (crc >> 8)] ^ Slices[6][b[1] ^ (crc & 0xFF)] ^ Slices[5][b[2]] ^
+                     Slices[4][b[3]] ^ Slices[3][b[4]] ^ Slices[2][b[5]] ^ Slices[1][b[6]] ^ Slices[0][b[7]]);
     }
     for (; i < size; ++i)
         crc = uint16_t((crc << 8) ^ Slices[0][((crc >> 8) ^ data[i]) & 0xFF]);

@@ -50,11 +50,12 @@ void tst_ReportBurst::takesEachCommandOnce_data() {
     QTest::addColumn<QVector<int>>("commands");
     QTest::addColumn<QVector<int>>("counts"); // of each taken command
     QTest::newRow("one") << QVector<int>{0xA5} << QVector<int>{0xA5} << QVector<int>{1};
-    QTest::newRow("repeats folded") << QVector<int>{0xA5, 0xA5, 0xA5} << QVector<int>{0xA5} << QVector<int>{3};
-    QTest::newRow("latest report orders") << QVector<int>{0x12, 0x40, 0x03, 0x12}
-                                          << QVector<int>{0x40, 0x03, 0x12} << QVector<int>{1, 1, 2};
-    QTest::newRow("command 0 and 255") << QVector<int>{0xFF, 0x00} << QVector<int>{0xFF, 0x00}
-                                       << QVector<int>{1, 1};
+    QTest::newRow("repeats folded") << QVector<int>{0xA5, 0xA5, 0xA5} << QVector<int>{0xA5}
+                                    << QVector<int>{3};
+    QTest::newRow("latest report orders")
+        << QVector<int>{0x12, 0x40, 0x03, 0x12} << QVector<int>{0x40, 0x03, 0x12} << QVector<int>{1, 1, 2};
+    QTest::newRow("command 0 and 255")
+        << QVector<int>{0xFF, 0x00} << QVector<int>{0xFF, 0x00} << QVector<int>{1, 1};
 }
 
 void tst_ReportBurst::takesEachCommandOnce() {

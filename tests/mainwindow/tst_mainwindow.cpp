@@ -54,8 +54,8 @@ private slots:
                 listening = QObject::disconnect(receive, &usbReceiveThread::reportsPending, mw,
                                                 &MainWindow::applyReports);
                 if (listening)
-                    QObject::connect(receive, &usbReceiveThread::reportsPending, mw, &MainWindow::applyReports,
-                                     Qt::QueuedConnection);
+                    QObject::connect(receive, &usbReceiveThread::reportsPending, mw,
+                                     &MainWindow::applyReports, Qt::QueuedConnection);
             }
         };
         auto *window = new MainWindow;

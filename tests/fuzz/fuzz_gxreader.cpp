@@ -1,21 +1,17 @@
-// The whole-unit backup file (".gx") as outside input: a file is loaded into the image and then taken
-// the ways a loaded image is used: the editor's reads of the edit buffer and the preset names, the
-// conversions of every stored preset, and a whole restore without pauses into a linked virtual unit
-// (which takes the frames and answers nothing, so the IR phase ends at its first acknowledgement).
+// The whole-unit backup file (".gx") as outside input, in memory: a file's bytes go through the reader's
+// checks into the image, and the image is then taken the ways the window takes a loaded file: the
+// restore's progress maximum, the reads of the edit buffer, names and settings, and the decoding of
+// stored presets. A refused file leaves the image as it was. The restore's frames have a target of their
+// own (fuzz_restorestream).
 //
-// Input: byte 0 bit 0 cuts the file short (to the size in bytes 1..3), bit 1 asks for the restore (the
-// slowest part, so not on every input); the rest is a list of patches
+// Input: byte 0 bit 0 cuts the file short (to the size in bytes 1..3); the rest is a list of patches
 // (offset as three bytes, length, bytes) over the power-on image, so any field of the 2 MiB image is
 // within the fuzzer's reach.
 #include "backupfile.h"
 #include "backupimage.h"
 #include "cglobaldatafunpro.h"
-#include "fuzzlink.h"
 #include "globaldata.h"
-#include "presetconversion.h"
-
-#include <QFile>
-#include <QTemporaryDir>
+#include "imagereset.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -25,19 +21,12 @@ namespace {
 
 void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
 
-const QByteArray &powerOnImage() {
-    static const QByteArray image = [] {
+ImageReset &image() {
+    static ImageReset *reset = [] {
         qInstallMessageHandler(quiet);
-        resetGlobalData();
-        return globalDataToBytes();
+        return new ImageReset;
     }();
-    return image;
-}
-
-const QString &inputPath() {
-    static QTemporaryDir dir;
-    static const QString path = dir.filePath(QStringLiteral("input.gx"));
-    return path;
+    return *reset;
 }
 
 } // namespace
@@ -45,33 +34,27 @@ const QString &inputPath() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size < 4)
         return 0;
-    QByteArray file = powerOnImage();
-    if (data[0] & 1)
-        file.truncate(int((data[1] | data[2] << 8 | data[3] << 16) % BackupImage::FileSize));
-    size_t at = 4;
-    while (at + 4 <= size && !file.isEmpty()) {
-        const size_t offset = (data[at] | data[at + 1] << 8 | data[at + 2] << 16) % size_t(file.size());
-        size_t n = data[at + 3];
-        at += 4;
-        n = qMin(n, qMin(size - at, size_t(file.size()) - offset));
-        std::memcpy(file.data() + offset, data + at, n);
-        at += n;
-    }
-    {
-        QFile f(inputPath());
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(file) != file.size())
-            std::abort();
-    }
-
-    resetGlobalData();
-    const bool loaded = BackupImage::read(inputPath());
-    if (!loaded) {
-        // A refused file leaves the image as it was.
-        if (globalDataToBytes() != powerOnImage())
-            std::abort();
+    const QByteArray &powerOn = image().powerOn();
+    static ImagePatches patches(powerOn);
+    const int length =
+        data[0] & 1 ? int((data[1] | data[2] << 8 | data[3] << 16) % BackupImage::FileSize) : -1;
+    const QByteArray file = patches.apply(data + 4, size - 4, length);
+    const bool loaded = BackupImage::fromBytes(file);
+    // A loaded file is the image, every byte but the run-time handle; a refused one left it as it was.
+    const auto *bytes = loaded ? file.constData() : powerOn.constData();
+    const auto *now = reinterpret_cast<const char *>(&GlobalData);
+    const size_t handle = offsetof(GlobalDataDef, PresetBackupBytes);
+    const size_t afterHandle = handle + sizeof GlobalData.PresetBackupBytes;
+    if (std::memcmp(now, bytes, handle) != 0 ||
+        std::memcmp(now + afterHandle, bytes + afterHandle, sizeof GlobalData - afterHandle) != 0)
+        std::abort();
+    patches.undo();
+    if (!loaded)
         return 0;
-    }
 
+    const int maximum = BackupFile::recallProgressMaximum();
+    if (maximum < BackupFile::RecallIrBase + 1 || maximum > BackupFile::RecallIrBase + 1 + 7 * IrSlotCount)
+        std::abort();
     cGlobalDataFunPro &g = m_cGlobalDataFunPro;
     for (int m = 0; m < ModuleCount; ++m) {
         const auto mod = ModuleNumDef(m);
@@ -86,18 +69,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         g.GetSpecifyIrTypeName(ushort(s));
     for (int i = 0; i < 24; ++i)
         g.GetSysModulePara(SysParaEnum(i));
-    for (int n = 0; n < PresetCount; n += 17)
+    for (int n = 0; n < PresetCount; n += 17) {
         g.AnaylisePresetData(GlobalData.PresetRaw[n].Image.Data);
-
-    if (!(data[0] & 2))
-        return 0;
-    BackupFile restore(FuzzLink::instance().sender.get());
-    restore.setPacing({0.0, 1});
-    int last = 0;
-    QObject::connect(
-        &restore, &BackupFile::recallProgress, &restore, [&](int p) { last = p; }, Qt::DirectConnection);
-    const int maximum = BackupFile::recallProgressMaximum();
-    if (restore.StartRecall() != 0 || last != maximum)
-        std::abort();
+        g.GetSpecifyPresetName(ushort(n));
+    }
+    // Back to power-on for the next input: the reader is checked from the same image every time.
+    image().restore();
     return 0;
 }

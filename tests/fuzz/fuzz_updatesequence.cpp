@@ -166,9 +166,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // A fresh read side: nothing of an earlier input's reads is left in it.
     usbReceiveThread receiver(&h.link);
     h.updater.setJumpStatus(0, &receiver);
-    // Across threads in the program: queued, so a reply reaches the update's wait.
+    // The replies are kept for the update's wait as they are read (the program's read worker).
     QObject::connect(&receiver, &usbReceiveThread::SendDataToUi, &h.updater, &updateThread::readData,
-                     Qt::QueuedConnection);
+                     Qt::DirectConnection);
 
     // The boot loader: answers the query, and the erase and each block as the input says.
     std::vector<Written> written;
@@ -252,11 +252,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         },
         Qt::DirectConnection);
     QObject::connect(
-        &h.updater, &updateThread::updateStep, &context, [&](int) { finished = true; }, Qt::DirectConnection);
+        &h.updater, &updateThread::updateStep, &context, [&](int step) { finished = step == 1; },
+        Qt::DirectConnection);
 
     h.updater.startUpdate(DeviceName, h.path);
     capturelink::onFrame = nullptr;
-    QCoreApplication::processEvents(); // replies left queued belong to this input only
     h.updater.setJumpStatus(0, nullptr);
 
     if (flags & 1) { // a container for another unit: the unit hears nothing

@@ -10,12 +10,12 @@
 // then the file's bytes.
 #include "config.h"
 #include "fuzzcheck.h"
+#include "scratchdir.h"
 #include "versioncheck.h"
 
 #include <QColor>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdlib>
@@ -25,9 +25,9 @@ namespace {
 void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
 
 const QString &folder() {
-    static QTemporaryDir *dir = [] {
+    static ScratchDir *dir = [] {
         qInstallMessageHandler(quiet);
-        return new QTemporaryDir;
+        return new ScratchDir;
     }();
     static const QString path = dir->path();
     return path;
@@ -59,10 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         Config config(folder());
         // The updater: the unit's name (the editor's file name and the mode query's expected name) and the
         // version it expects, then the firmware path it keeps.
-        const QString unitName =
-            config.get(QStringLiteral("Device"), QStringLiteral("Name"), QStringLiteral("Zenvo Kap Pro"))
-                .toString();
-        unitName.toUtf8();
+        config.get(QStringLiteral("Device"), QStringLiteral("Name"), QStringLiteral("Zenvo Kap Pro"))
+            .toString();
         const QString expected =
             config.get(QStringLiteral("Device"), QStringLiteral("AppVersion"), QStringLiteral("B1.0.0"))
                 .toString();

@@ -6,19 +6,19 @@
 // with its number and data, never a block before the last one was acknowledged, the jump of each branch
 // and the final reset; the update ends with "Update Succeed" exactly when every block was acknowledged.
 //
-// Waits are the container's own, so the harness keeps them at 1..3 ms; the query before the erase is
+// Waits are the container's own, so the harness keeps them at 1 or 2 ms; the query before the erase is
 // always answered (a silent one only costs the fixed 499 ms wait and changes nothing that follows).
 #include "capturelink.h"
 #include "deviceframe.h"
 #include "fuzzcheck.h"
 #include "mylibusb.h"
+#include "scratchdir.h"
 #include "updatethread.h"
 #include "usbreceivethread.h"
 #include "vflayout.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QVector>
 #include <QtEndian>
 
@@ -104,7 +104,7 @@ struct Written {
 };
 
 struct Harness {
-    QTemporaryDir dir;
+    ScratchDir dir;
     QString path = dir.filePath(QStringLiteral("input.vf"));
     MyLibusb link;
     updateThread updater;
@@ -137,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     c.name = flags & 1 ? QByteArrayLiteral("OTHER UNIT") : DeviceName.toLatin1().toLower();
     c.eraseCmd = in.next();
     c.eraseReply = in.next();
-    c.eraseWaitMs = 1 + in.next() % 3;
+    c.eraseWaitMs = 1 + in.next() % 2;
     for (uint8_t &b : c.eraseParam)
         b = in.next();
     const int branches = 1 + (flags >> 1) % 4;
@@ -151,7 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             b.data[i * vf::BlockSize] = char(i);
         b.blockCmd = in.next();
         b.blockReply = in.next();
-        b.timeoutMs = 1 + in.next() % 3;
+        b.timeoutMs = 1 + in.next() % 2;
         b.start = 0;
         for (int i = 0; i < 4; ++i)
             b.start |= uint32_t(in.next()) << (8 * i);

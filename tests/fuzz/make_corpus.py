@@ -194,6 +194,41 @@ def settings_corpus(out):
     write(d, "latin1_and_escapes", entry(0, b"B1.0.0", b"[Device]\nName=Caf\xe9 \\x263a\nAppVersion=\n"))
 
 
+def import_corpus(out):
+    """fuzz_presetimport: whole files as the window imports them (at least 1 KiB, as real exports are)."""
+    d = os.path.join(out, "fuzz_presetimport")
+    here = os.path.dirname(os.path.abspath(__file__))
+    with open(os.path.join(here, "..", "device", "data", "cleared_slot.tn"), "rb") as f:
+        exported = f.read()
+    write(d, "cleared_slot.tn", exported)
+    doc = json.loads(exported)
+    preset = doc["Preset"]
+    preset.update({"Preset102": "Caf\u00e9 Lead", "Preset101": 260, "Preset19": 2, "Preset20": 58})
+    write(d, "edited.tn", json.dumps(doc, indent=4, sort_keys=True).encode())
+    preset.update({"Preset76": 11, "Preset86": 1})
+    write(d, "chain_repeats.tn", json.dumps(doc, indent=4, sort_keys=True).encode())
+    write(d, "other_device.tn", exported.replace(b'"device": "TIRSA"', b'"device": "OTHER"'))
+    write(d, "short.tn", exported[:1000])
+    write(d, "cut.tn", exported[:len(exported) // 2])
+    least = {"Preset%d" % (76 + 2 * j): j + 1 for j in range(11)}
+    least["Preset101"] = 120
+    write(d, "least_padded.tn", tn_document(least) + b" " * 1024)
+
+
+def instance_corpus(out):
+    """fuzz_singleinstance: the sender's choice byte, then the message."""
+    d = os.path.join(out, "fuzz_singleinstance")
+    write(d, "later_start", b"\x00raise_window_noop")
+    write(d, "bare_socket_split", bytes([1 | (5 << 2)]) + b"raise_window_noop")
+    write(d, "broken_off", bytes([3 | (9 << 2)]) + b"raise_window_noop")
+    write(d, "empty", b"\x01")
+    # Once a finding: a later start's empty message was delivered but reported as not sent.
+    write(d, "later_start_empty", b"\x00")
+    write(d, "later_start_nul_first", bytes.fromhex("000062d00018641a23"))
+    write(d, "not_utf8", b"\x01\xff\xfe\xc3(\xe2\x82")
+    write(d, "long", b"\x00" + "\u00e9\u263a".encode() * 1000)
+
+
 def wav(rate, bits, channels, frames, tag=1, extensible_sub=None):
     width = bits // 8
     data = bytearray()
@@ -335,7 +370,8 @@ def main():
         sys.exit(__doc__)
     out = sys.argv[1]
     for make in (frames_corpus, reports_corpus, reply_corpus, sample_corpus, gx_corpus, vf_corpus, tn_corpus,
-                 version_corpus, update_corpus, settings_corpus):
+                 version_corpus, update_corpus, settings_corpus, import_corpus,
+                 instance_corpus):
         make(out)
 
 

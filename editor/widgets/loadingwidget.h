@@ -7,7 +7,8 @@ class QLabel;
 class Loading;
 
 // The dark panel over the whole main window during long transfers: the spinner beside
-// "<title> <percent>% ...".
+// "<title> <percent>% ...". While shown it holds the keyboard as it covers the mouse, so the window
+// under it takes no edits.
 class LoadingWidget : public QWidget {
     Q_OBJECT
 public:
@@ -26,6 +27,8 @@ public slots:
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void updateText();

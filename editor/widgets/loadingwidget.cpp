@@ -65,12 +65,16 @@ void LoadingWidget::showEvent(QShowEvent *event) {
     if (QWidget *p = parentWidget())
         setGeometry(0, 0, p->width(), p->height());
     m_loading->start();
+    if (window()->focusWidget() != this)
+        m_focusBefore = window()->focusWidget();
     setFocus(Qt::OtherFocusReason);
     QWidget::showEvent(event);
 }
 
 void LoadingWidget::hideEvent(QHideEvent *event) {
     m_loading->stop();
+    if (m_focusBefore && hasFocus())
+        m_focusBefore->setFocus(Qt::OtherFocusReason);
     QWidget::hideEvent(event);
 }
 

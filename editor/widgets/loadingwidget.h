@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -39,4 +40,6 @@ private:
     QString m_title;
     QLabel *m_titleLabel = nullptr;
     Loading *m_loading = nullptr;
+    // Where the keyboard was before the panel took it; it goes back there.
+    QPointer<QWidget> m_focusBefore;
 };

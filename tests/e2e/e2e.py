@@ -409,6 +409,20 @@ class Day:
             self.x.key(menu, *(["Down"] * entry), "Return")
         return act
 
+    # The module page's type list.
+    TYPE_LIST = (500, 435)
+
+    def choose_type(self, module, key):
+        """The module on the chain, then the type its type list reaches with the key."""
+        slot = self.unit().chain().index(module + 1)
+        self.x.click(self.main, *self.chain_slot(slot))
+        time.sleep(0.5)
+        self.x.click(self.main, *self.TYPE_LIST)
+        popup = self.box_of(self.pid, "the type list", self.main)
+        time.sleep(0.2)
+        self.x.key(popup, key, "Return")
+        time.sleep(0.5)
+
     def close_box(self):
         box = self.box_of(self.pid, "the message", self.main)
         self.press_box(box, self.OK)
@@ -729,19 +743,12 @@ class MenuDay(Day):
             ("recall-end", "Then the editor ends by itself with 0.", self.nothing, self.editor_ended(0)),
         ]
 
-    # On the module page: the type list, the import and delete buttons of a user type.
-    TYPE_LIST, IMPORT, DELETE = (500, 435), (630, 435), (688, 435)
+    # On the module page: the import and delete buttons of a user type.
+    IMPORT, DELETE = (630, 435), (688, 435)
     CAB = 4  # module number
 
     def open_last_cab_type(self):
-        slot = self.unit().chain().index(self.CAB + 1)
-        self.x.click(self.main, *self.chain_slot(slot))
-        time.sleep(0.5)
-        self.x.click(self.main, *self.TYPE_LIST)
-        popup = self.box_of(self.pid, "the type list", self.main)
-        time.sleep(0.2)
-        self.x.key(popup, "End", "Return")
-        time.sleep(0.5)
+        self.choose_type(self.CAB, "End")
 
     def unit(self):
         return vutrace.Unit(self.s.frames())
@@ -899,14 +906,7 @@ class LooksDay(Day):
     FX = 5  # module number
 
     def fx_serial(self):
-        slot = self.unit().chain().index(self.FX + 1)
-        self.x.click(self.main, *self.chain_slot(slot))
-        time.sleep(0.5)
-        self.x.click(self.main, *MenuDay.TYPE_LIST)
-        popup = self.box_of(self.pid, "the type list", self.main)
-        time.sleep(0.2)
-        self.x.key(popup, "Home", "Return")
-        time.sleep(0.5)
+        self.choose_type(self.FX, "Home")
 
     def fx_stored(self):
         wait_for("FX LOOP stored as SERIAL at the unit",
@@ -1148,8 +1148,8 @@ class EditorFailures(Day):
             ("upload-unplugged", "Paste on 01D: the unit is pulled out at the upload's fourth packet; "
              "\"The device is disconnected\" for a second.",
              self.menu_entry(self.device_row(3), self.PASTE), self.upload_cut),
-            ("upload-unplugged-end", "The upload's own result, \"The preset import failed\", waits for Ok; "
-             "then the editor ends with 0.", self.dismiss_upload_failure, self.editor_ended(0)),
+            ("upload-unplugged-end", "The notice is the one message shown: the upload's own result gives way "
+             "to it, and the editor ends with 0.", self.dismiss_upload_failure, self.editor_ended(0)),
         ]
 
     def start_unplugged(self):

@@ -513,10 +513,8 @@ class EditorDay(Day):
             ("chain-drag", "Dragging it two places to the right: the unit stores the new chain order.",
              self.marked(lambda: self.x.drag(self.main, self.chain_slot(0), self.chain_slot(2))),
              self.chain_moved),
-            ("ctrl-first", "CTRL: the unit is asked to show its CTRL page; its first report of that page "
-             "turns the window back home, once a run, and the unit is asked for its home page again.",
-             self.marked(self.click_main(*self.NAVIGATION["ctrl"])), self.ctrl_first),
-            ("ctrl", "CTRL again: the footswitch dialog over the shaded window.",
+            ("ctrl", "CTRL: the footswitch dialog over the shaded window at the first click; the unit's "
+             "report of its CTRL page answers the editor's own request and leaves the dialog open.",
              self.marked(self.click_main(*self.NAVIGATION["ctrl"])), self.ctrl_shown),
             ("ctrl-mode", "Footswitch A put into another mode (AMP CTRL, or STOMP BOX when it is in AMP "
              "CTRL): the unit stores group A's new mode.", self.marked(self.change_group_a), self.group_a_changed),
@@ -666,15 +664,13 @@ class EditorDay(Day):
         time.sleep(0.5)
         expect(not host_commands(self.s.since_mark(), 0x83), "the broken file reached the unit")
 
-    def ctrl_first(self):
-        self.page_requested(7, 1)()
-        wait_for("the home page asked for after the unit's CTRL report", lambda: any(
-            p[0] == 0 for p in host_commands(self.s.since_mark(), 0x82)[1:]))
-
     def ctrl_shown(self):
         self.page_requested(7, 1)()
         self.ctrl = self.x.window("the CTRL dialog", 940, 262)
-        time.sleep(0.3)
+        time.sleep(0.5)
+        home = [p for p in host_commands(self.s.since_mark(), 0x82) if p[0] == 0]
+        expect(not home, "the unit's answer sent the window home: %d home page requests" % len(home))
+        expect(any(w[0] == self.ctrl[0] for w in self.x.windows()), "the CTRL dialog closed")
 
     def change_group_a(self):
         self.group_a = 0 if self.unit().edit[vutrace.CTRL] == 2 else 2

@@ -31,6 +31,12 @@ QString titleOf(Display *d, ::Window w) {
     return title;
 }
 
+// A window can close between being listed and being asked about; Xlib's own handler would end the
+// test there, where the caller only has to skip it.
+int ignoreVanishedWindow(Display *, XErrorEvent *) {
+    return 0;
+}
+
 } // namespace
 
 XDisplay::XDisplay() {
@@ -52,6 +58,7 @@ XDisplay::XDisplay() {
         return;
     m_name = ":" + QString::fromLatin1(out.trimmed());
     m_display = XOpenDisplay(m_name.toLatin1().constData());
+    XSetErrorHandler(ignoreVanishedWindow);
     // A compositing manager, so translucent frameless windows show as on a desktop, not black.
     if (m_display && !QStandardPaths::findExecutable("xcompmgr").isEmpty()) {
         m_compositor = std::make_unique<QProcess>();

@@ -4,6 +4,9 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <memory>
+#include <vector>
+
 #include "devicecmd.h"
 #include "windowfixture.h"
 
@@ -412,6 +415,40 @@ private slots:
         openModule(module);
         QCOMPARE(probe().paraControl(row)->styleSheet(), sheet);
         QCOMPARE(probe().paraControl(row)->isEnabled(), enabled);
+    }
+
+    // The page report that answers each step of a knob drag restyles only a control whose mark changed:
+    // a new sheet re-polishes the control and all its children.
+    void pageEchoRestylesOnlyChangedMarks() {
+        openModule(MODULE_DS);
+        const int rows = probe().paraRowCount();
+        QVERIFY(rows >= 2);
+        struct Restyles : QObject {
+            int count = 0;
+            bool eventFilter(QObject *, QEvent *e) override {
+                if (e->type() == QEvent::StyleChange)
+                    ++count;
+                return false;
+            }
+        };
+        std::vector<std::unique_ptr<Restyles>> restyles;
+        for (int g = 0; g < rows; ++g) {
+            restyles.push_back(std::make_unique<Restyles>());
+            probe().paraControl(g)->installEventFilter(restyles.back().get());
+        }
+        const vu::Bytes homeWithDs{UI_HOME, MODULE_DS + 1};
+        QVERIFY(m_fx->deliverFrame(CmdDisplayPage, homeWithDs));
+        for (int g = 0; g < rows; ++g)
+            QCOMPARE(restyles[size_t(g)]->count, 0);
+
+        {
+            QMutexLocker lock(&g_globalDataLock);
+            editBlock(MODULE_DS).Exp(ModuleBlock::Exp1Mark, 1) = 1;
+        }
+        QVERIFY(m_fx->deliverFrame(CmdDisplayPage, homeWithDs));
+        for (int g = 0; g < rows; ++g)
+            QCOMPARE(restyles[size_t(g)]->count > 0, g == 1);
+        QCOMPARE(commandsSent(), std::vector<uint8_t>{});
     }
 
     void expAssignmentWritten() {

@@ -3,8 +3,8 @@
 // up and idle and all of them are made, then lets them go at once, so the pace is the editor's own:
 // the time per frame from the first to the last frame applied, with the window taking the bursts
 // meanwhile. Beside it the CPU time per frame of the receive worker and of the GUI thread (the bursts
-// and the end of the read), when the window had shown the end of the read, and the stand-in's own
-// share: the same answers only read off the link.
+// and the end of the read), and when the window had shown the end of the read. The stand-in's own
+// share (the same answers only read off the link) is measured alone and left out of the figure.
 #include "appfirmware.h"
 #include "cglobaldatafunpro.h"
 #include "devicecmd.h"
@@ -173,13 +173,15 @@ int main(int argc, char **argv) {
         const double us = standInUsPerFrame(best.frames);
         standIn = i == 0 ? us : std::min(standIn, us);
     }
+    // The stand-in's own cost is not the editor's.
+    const double own = best.wallUs - standIn;
     std::printf(
         "startup_read window: the shipped receive path with the window consuming, logging as shipped, "
         "unpaced (best of %d): %d frames, the editor's cost %.2f us per frame (%.0f frames applied per "
-        "second), the stand-in's reads included (alone %.2f us per frame); CPU per frame: receive "
-        "worker %.2f us, window %.2f us; the window had shown the end of the read %.1f ms after the "
-        "last frame%s\n",
-        Runs, best.frames, best.wallUs, best.wallUs > 0 ? 1e6 / best.wallUs : 0.0, standIn, best.receiveUs,
+        "second) with the stand-in's reads (%.2f us per frame) left out, %.2f us with them; CPU per "
+        "frame: receive worker %.2f us, window %.2f us; the window had shown the end of the read "
+        "%.1f ms after the last frame%s\n",
+        Runs, best.frames, own, own > 0 ? 1e6 / own : 0.0, standIn, best.wallUs, best.receiveUs,
         best.windowUs, best.endMs, best.wallUs > 0 ? "" : " (incomplete)");
     return 0;
 }

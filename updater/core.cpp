@@ -4,11 +4,14 @@
 #include "updatethread.h"
 #include "usbreceivethread.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
+#include <filesystem>
 
 // vf_path before main_core: both are set up during static initialisation, in this order.
 QString vf_path;
@@ -63,9 +66,10 @@ int Core::USBInit() {
             connect(this, &Core::setJumpStatus, updater, &updateThread::setJumpStatus, Qt::DirectConnection);
             connect(this, &Core::startUpdateSignal, updater, &updateThread::startUpdate);
         }
-        qRegisterMetaType<QVector<uint8_t>>("QVector<uint8_t>");
+        // Direct: the acknowledgement reaches the waiting update thread without a trip through
+        // its event loop, once per block.
         connect(receiver, &usbReceiveThread::SendDataToUi, updater, &updateThread::readData,
-                Qt::QueuedConnection);
+                Qt::DirectConnection);
         emit setJumpStatus(0, receiver);
         status = 1;
     } else if (r == 2) {
@@ -103,13 +107,17 @@ void Core::startUpdate() {
         return;
     if (vf_path.length() > 7)
         emit startUpdateSignal(deviceName, vf_path);
-    else
+    else {
         emit updateInfo(0, QStringLiteral("open firmware fail"));
+        emit updateFailed();
+    }
 }
 
 void Core::updateStatus(int index) {
     if (index == 1 && readHost.isRunning())
         stopReader();
+    else if (index == 0)
+        emit updateFailed();
 }
 
 void Core::stopReader() {
@@ -146,6 +154,15 @@ void startApp(const QString &name, int address) {
     }
     const QString folder = Config::programFolder();
     const QString program = folder + QLatin1Char('/') + name;
+    // The updater itself under the editor's name (the name, a link to it, another letter case
+    // where names ignore it) would start the next updater, and that one the next.
+    std::error_code error;
+    if (std::filesystem::equivalent(QFile::encodeName(program).toStdString(),
+                                    QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString(),
+                                    error)) {
+        qWarning() << "editor not started:" << program << "is this updater";
+        return;
+    }
     if (!QProcess::startDetached(program, {QString::number(address)}, folder))
         qDebug() << "editor not started: cannot run" << program;
 }

@@ -35,6 +35,9 @@ signals:
     void setJumpStatus(uint8_t status, usbReceiveThread *receiveThread);
     void updateInfo(int type, QVariant info);
     void startUpdateSignal(QString deviceName, QString firmwareName);
+    // An attempt ended without success (its message came first): the window lets the user
+    // choose a file and start again.
+    void updateFailed();
 
 public slots:
     void updateStatus(int index);

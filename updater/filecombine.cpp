@@ -3,6 +3,9 @@
 
 #include <QtEndian>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 int32_t s32(const uint8_t *p) {
@@ -20,9 +23,17 @@ bool waitInBounds(int64_t ms) {
 qint64 FileCombine::Read(const QByteArray &pathUtf8) {
     file.close();
     std::memset(sumTag, 0, sizeof sumTag);
-    file.setFileName(QString::fromUtf8(pathUtf8));
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file: opening a FIFO would block until someone writes to it, and a device
+    // or a folder is no container. The open does not block, and the check is on what was opened.
+    const int fd = ::open(pathUtf8.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return 0;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0 ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return 0;
+    }
     if (file.read(reinterpret_cast<char *>(sumTag), vf::SumTagSize) != vf::SumTagSize ||
         std::memcmp(sumTag + vf::SumMagic, vf::Magic, vf::MagicSize) != 0) {
         file.close();

@@ -45,6 +45,7 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent), ui(new Ui_MainWindow)
     font = MyMessageBox::resourceFont();
 
     connect(&main_core, &Core::updateInfo, this, &MainWindow::refreshNumber);
+    connect(&main_core, &Core::updateFailed, this, &MainWindow::setReady);
 
     auto *titleBar = new QWidget(mainbody);
     titleBar->setObjectName(QStringLiteral("titleBar"));
@@ -180,10 +181,17 @@ void MainWindow::refreshNumber(int type, QVariant info) {
             setFinished();
     } else if (type == 0) {
         updateNum->setText(info.toString());
-        // After a failure the user must still be able to leave.
-        if (started)
-            closButton->setEnabled(true);
     }
+}
+
+void MainWindow::setReady() {
+    // The attempt is over and its message stays in the status line: the user may leave, or
+    // choose another file and start again.
+    started = false;
+    startButton->setStyleSheet(QString());
+    startButton->setEnabled(true);
+    closButton->setEnabled(true);
+    openFileButton->setEnabled(true);
 }
 
 void MainWindow::openfile() {

@@ -31,6 +31,7 @@ private slots:
     void startUp();
     void refreshNumber(int type, QVariant info);
     void openfile();
+    void setReady();
 
 private:
     void setFinished();

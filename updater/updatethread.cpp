@@ -4,10 +4,10 @@
 #include "usbreceivethread.h"
 #include "vflayout.h"
 
+#include <QDeadlineTimer>
 #include <QDebug>
-#include <QEventLoop>
-#include <QTimer>
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -27,39 +27,51 @@ void updateThread::message(const QString &text) {
         emit updateInfo(0, text);
 }
 
+void updateThread::progress(qint64 sent, qint64 total) {
+    // 2,048 blocks a mebibyte, a hundred steps on the bar: the window hears only the steps.
+    const int p = qMin(percent(sent, total), ProgressBeforeEnd);
+    if (p == shownPercent)
+        return;
+    shownPercent = p;
+    emit updateInfo(1, p);
+}
+
 int updateThread::percent(qint64 sent, qint64 total) {
     if (total <= 0)
         return 0;
     return int(qBound<qint64>(0, sent * 100 / total, 100));
 }
 
+void updateThread::requestStop() {
+    QMutexLocker lock(&replyLock);
+    stopRequested = true;
+    replyArrived.wakeAll();
+}
+
 void updateThread::readData(QVector<uint8_t> cmd, quint64 serial) {
-    // A reply read before the last write belongs to an earlier frame.
-    if (cmd.size() > 5 && cmd[5] == 1 && serial > writtenAt)
-        emit replySucceed(int(cmd[4]));
+    if (cmd.size() <= 5 || cmd[5] != 1)
+        return;
+    QMutexLocker lock(&replyLock);
+    replies.append({cmd[4], serial});
+    replyArrived.wakeAll();
 }
 
 bool updateThread::updateTimeOut(uint8_t cmd, int ms) {
-    QTimer timer;
-    QEventLoop loop;
-    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    connect(this, qOverload<>(&updateThread::replySucceed), &timer, &QTimer::stop);
-    connect(this, qOverload<>(&updateThread::replySucceed), &loop, &QEventLoop::quit);
-    connect(
-        this, qOverload<int>(&updateThread::replySucceed), this,
-        [this, cmd](int code) {
-            if (uint8_t(code) == cmd)
-                emit replySucceed();
-        },
-        Qt::DirectConnection);
-    timer.start(ms);
-    if (!stopRequested.load())
-        loop.exec();
-    disconnect(this, qOverload<>(&updateThread::replySucceed), nullptr, nullptr);
-    disconnect(this, qOverload<int>(&updateThread::replySucceed), nullptr, nullptr);
-    const bool acknowledged = !timer.isActive() && !stopRequested.load();
-    timer.stop();
-    return acknowledged;
+    const QDeadlineTimer deadline(ms);
+    QMutexLocker lock(&replyLock);
+    // One more look after the deadline: a reply may come with the wake-up it overtook.
+    for (bool waiting = true;;) {
+        if (stopRequested.load())
+            return false;
+        const bool mine = std::any_of(replies.cbegin(), replies.cend(),
+                                      [&](const Reply &r) { return r.cmd == cmd && r.serial > writtenAt; });
+        replies.clear(); // whatever else came is no block's answer any more
+        if (mine)
+            return true;
+        if (!waiting)
+            return false;
+        waiting = replyArrived.wait(&replyLock, deadline);
+    }
 }
 
 bool updateThread::sendBlock(const QByteArray &data, int k, int index) {
@@ -68,7 +80,10 @@ bool updateThread::sendBlock(const QByteArray &data, int k, int index) {
     const uint16_t number = uint16_t(k + qFromLittleEndian<quint32>(branchTag + vf::BraStartAddress));
     qToBigEndian<quint16>(number, payload);
     std::memcpy(payload + 2, data.constData() + qint64(k) * vf::BlockSize, vf::BlockSize);
-    writtenAt = receiver->readSerial();
+    {
+        QMutexLocker lock(&replyLock);
+        writtenAt = receiver->readSerial();
+    }
     if (!receiver->SendUsbData(tx, 521, IoTimeoutMs)) {
         message(QStringLiteral("Send Error [ %1 ]").arg(index));
         return false;
@@ -82,17 +97,19 @@ bool updateThread::sendBlock(const QByteArray &data, int k, int index) {
 }
 
 bool updateThread::updateBootLoader(FileCombine &file, int index, uint8_t *tag, qint64 &sent, qint64 total) {
-    if (file.GetBraTag(index + 1, tag) != vf::BraTagSize)
-        return false;
+    // The whole container was checked before the start: a read failing now means the file
+    // changed under the update (cut short, replaced). The user must hear of it.
     QByteArray data;
-    const qint64 d = file.GetBraTagData(index + 1, data);
-    if (d <= 0)
+    if (file.GetBraTag(index + 1, tag) != vf::BraTagSize || file.GetBraTagData(index + 1, data) <= 0) {
+        message(QStringLiteral("Update failed, please try again."));
         return false;
+    }
+    const qint64 d = data.size();
     for (int k = 0; k < d / vf::BlockSize; ++k) {
         if (stopRequested.load())
             return false;
         sent += vf::BlockSize;
-        emit updateInfo(1, qMin(percent(sent, total), ProgressBeforeEnd));
+        progress(sent, total);
         if (!sendBlock(data, k, index))
             return false;
     }
@@ -106,13 +123,23 @@ bool updateThread::updateBootLoader(FileCombine &file, int index, uint8_t *tag, 
 }
 
 void updateThread::startUpdate(QString deviceName, QString firmwareName) {
+    if (runUpdate(deviceName, firmwareName)) {
+        emit updateInfo(1, 100);
+        emit updateInfo(0, QStringLiteral("Update Succeed"));
+        emit updateStep(1);
+    } else if (!stopRequested.load()) {
+        emit updateStep(0);
+    }
+}
+
+bool updateThread::runUpdate(const QString &deviceName, const QString &firmwareName) {
     FileCombine file;
     const qint64 size = file.Read(firmwareName.toUtf8());
     // The whole container is checked before the unit hears anything: a refused file leaves
     // the unit as it was.
     if (size == 0 || receiver == nullptr) {
         message(QStringLiteral("Open Firmware Fail"));
-        return;
+        return false;
     }
     file.GetSumTag(MySumTag);
     const QString name = QString::fromUtf8(
@@ -120,29 +147,28 @@ void updateThread::startUpdate(QString deviceName, QString firmwareName) {
         int(strnlen(reinterpret_cast<const char *>(MySumTag + vf::SumName), vf::SumNameSize)));
     if (name.compare(deviceName, Qt::CaseInsensitive) != 0 || !file.Verify()) {
         message(QStringLiteral("Open Firmware Fail"));
-        return;
+        return false;
     }
 
     qint64 sent = 0;
+    shownPercent = 0;
     emit updateInfo(1, 0);
     if (!receiver->jumpToApp2()) {
         message(QStringLiteral("Jump Fail"));
-        return;
+        return false;
     }
     const int count = file.branchCount();
     const qint64 total = size - qint64(vf::BraTagSize) * count - vf::SumTagSize;
     for (int i = 0; i < count; ++i) {
         if (!updateBootLoader(file, i, branchTag, sent, total))
-            return;
+            return false;
     }
     if (stopRequested.load())
-        return;
+        return false;
     DeviceFrame::start(receiver->txBuffer, 0xFF, 1)[0] = 0;
     if (!receiver->SendUsbData(receiver->txBuffer, 8, IoTimeoutMs)) {
         message(QStringLiteral("Jump Fail"));
-        return;
+        return false;
     }
-    emit updateInfo(1, 100);
-    emit updateInfo(0, QStringLiteral("Update Succeed"));
-    emit updateStep(1);
+    return true;
 }

@@ -113,8 +113,9 @@ void usbReceiveThread::DealData(uint8_t *frame) {
             return;
         int page = f[5];
         const int sub = f[6];
-        if (page == UI_CTRL && !m_firstCtrlSeen) {
-            // The unit opens on its CTRL page once at start; the editor treats that as the home page.
+        // The unit opens on its CTRL page once at start; the editor treats that as the home page. A
+        // CTRL page that answers the editor's own request for it is the user's, not that one.
+        if (page == UI_CTRL && !m_firstCtrlSeen && m_cGlobalDataFunPro.RequestedPage.load() != UI_CTRL) {
             m_firstCtrlSeen = true;
             firstCtrl = true;
             ctrlSub = sub;

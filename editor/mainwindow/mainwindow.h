@@ -260,6 +260,8 @@ private:
     void setModuleValue(const int &m);
     void setCurrentModuleNo(const int &m);
     void setTypeName();
+    // The CTRL page, when it is shown, from the image.
+    void refreshShownCtrlPage();
     // Re-requests every preset that arrived incomplete; true when a request went out.
     bool judgePackageIndex();
     // The eighth packet of the current preset: the end of a preset download.

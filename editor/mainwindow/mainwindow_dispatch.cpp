@@ -4,7 +4,6 @@
 #include <QDebug>
 #include <QLineEdit>
 #include <QListView>
-#include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QThread>
 #include <QTime>
@@ -16,6 +15,7 @@
 #include "chainorder.h"
 #include "circlesliderwithspinbox.h"
 #include "custombutton.h"
+#include "delaytemposync.h"
 #include "devicecmd.h"
 #include "exp.h"
 #include "loadingwidget.h"
@@ -26,6 +26,7 @@
 #include "mymessagebox.h"
 #include "parawidgetbase.h"
 #include "presetpacknum.h"
+#include "refresh.h"
 #include "singleton.h"
 #include "usbsendthread.h"
 #include "xmlanalysis.h"
@@ -58,10 +59,10 @@ void MainWindow::dealReceiveData(int cmd) {
         break;
     case CmdSystemSettings:
         m_menu->refreshSystemSetting();
+        // The tap-tempo setting decides which tempo the CTRL page shows.
+        refreshShownCtrlPage();
         break;
     case CmdExpAssign: {
-        // The page's refresh reaches none of the window's slots, so nothing goes back to the unit.
-        const QSignalBlocker blocker(m_exp);
         if (m_exp->isVisible()) {
             int refresh[3];
             {
@@ -85,6 +86,7 @@ void MainWindow::dealReceiveData(int cmd) {
             setPresetNo(n);
         }
         refreshHomeValue();
+        refreshShownCtrlPage();
         break;
     }
     case CmdPresetSave: {
@@ -102,6 +104,11 @@ void MainWindow::dealReceiveData(int cmd) {
             setModuleValue(cmd - CmdModuleData);
         break;
     }
+}
+
+void MainWindow::refreshShownCtrlPage() {
+    if (m_ctrlDlg->isVisible())
+        m_ctrlDlg->refreshCtrltapValue();
 }
 
 void MainWindow::countPresetListPacket() {
@@ -207,8 +214,7 @@ void MainWindow::refreshParaRows(int m, int t, bool lastFirst) {
         if (!row)
             continue;
         const int d = m_cGlobalDataFunPro.GetData(static_cast<ModuleNumDef>(m), ushort(t), uchar(i));
-        if (row->value() != d)
-            row->setValue(d == -1 ? 0 : d);
+        Refresh::setValue(row, d == -1 ? 0 : d);
     }
 }
 
@@ -235,31 +241,27 @@ void MainWindow::setModuleValue(const int &m) {
     }
 
     // DELAY: a time that the unit's tempo sync is about to replace is remembered, so that it can be
-    // put back when sync goes off. Pairs of (time row, sync row).
-    struct Pair {
-        int time, sync;
-        int *remembered;
-    };
-    QVector<Pair> pairs;
-    if (t == 8)
-        pairs = {{0, 3, &Restore_Time_data}, {1, 4, &Restore_Time_data2}};
-    else if (t == 4)
-        pairs = {{0, 3, &Restore_Time_data}};
-    else
-        pairs = {{0, 2, &Restore_Time_data}};
-    QVector<int> shownTime, shownSync;
-    for (const Pair &p : qAsConst(pairs)) {
-        ParaWidgetBase *time = paraControl(p.time);
-        ParaWidgetBase *sync = paraControl(p.sync);
-        shownTime.append(time ? time->value() : 0);
-        shownSync.append(sync ? sync->value() : -1);
+    // put back when sync goes off.
+    const std::vector<DelayTempoSync::SyncRow> rows = DelayTempoSync::syncRows(t);
+    std::vector<int> shownTime, shownSync;
+    for (const DelayTempoSync::SyncRow &row : rows) {
+        ParaWidgetBase *time = paraControl(row.timeRow);
+        ParaWidgetBase *sync = paraControl(row.syncRow);
+        shownTime.push_back(time ? time->value() : 0);
+        shownSync.push_back(sync ? sync->value() : -1);
     }
     refreshParaRows(m, t, false);
-    for (int k = 0; k < pairs.size(); ++k) {
-        const int syncNow = m_cGlobalDataFunPro.GetData(module, ushort(t), uchar(pairs[k].sync));
+    bool syncChanged = false;
+    for (size_t k = 0; k < rows.size(); ++k) {
+        const int syncNow = m_cGlobalDataFunPro.GetData(module, ushort(t), uchar(rows[k].syncRow));
         if (shownSync[k] == 0 && syncNow != 0 && syncNow != -1)
-            *pairs[k].remembered = shownTime[k];
+            (rows[k].timeRow == 1 ? Restore_Time_data2 : Restore_Time_data) = shownTime[k];
+        ParaWidgetBase *sync = paraControl(rows[k].syncRow);
+        syncChanged = syncChanged || (sync && sync->value() != shownSync[k]);
     }
+    // A time follows its sync row's look: grey and locked while synced.
+    if (syncChanged)
+        flagOfDial(t);
 }
 
 void MainWindow::setCurrentModuleNo(const int &m) {
@@ -330,17 +332,22 @@ void MainWindow::endPresetUpload(bool succeeded) {
 
 void MainWindow::showPopup(int index) {
     switch (index) {
-    case 0:
+    case 0: {
+        // Back from another page the DELAY times are worked out afresh (the tempo may have
+        // changed there); a home page that is only confirmed keeps the page and what the user
+        // is doing on it.
+        const bool fromOtherPage = !m_ctrlDlg->isHidden() || !m_menu->isHidden() || !m_exp->isHidden();
         m_presetColumn->show();
         m_paramGroup->show();
         m_ctrlShade->hide();
         m_menu->hide();
-        if (m_openModule == 9)
+        if (m_openModule == MODULE_DELAY && fromOtherPage)
             refreshHomeValue();
         flagOfDial(m_cGlobalDataFunPro.GetModuleType(static_cast<ModuleNumDef>(m_openModule)));
         m_exp->hide();
         m_ctrlDlg->hide();
         break;
+    }
     case 1:
         m_presetColumn->show();
         m_paramGroup->show();

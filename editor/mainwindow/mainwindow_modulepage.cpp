@@ -17,6 +17,7 @@
 #include "devicecmd.h"
 #include "mainwindow.h"
 #include "mycombobox.h"
+#include "refresh.h"
 #include "singleton.h"
 #include "sqqueue.h"
 #include "usbsendthread.h"
@@ -193,11 +194,7 @@ QWidget *MainWindow::paraSetInit() {
 }
 
 void MainWindow::fillTypeList(int m, int t) {
-    disconnect(m_typeList, SIGNAL(currentIndexChanged(int)), this, SLOT(slotModuleTypeComboxChanged(int)));
-    m_typeList->clear();
-    m_typeList->addItems(catalogue()->getModuleTypeNames(m));
-    m_typeList->setCurrentIndex(t);
-    connect(m_typeList, SIGNAL(currentIndexChanged(int)), this, SLOT(slotModuleTypeComboxChanged(int)));
+    Refresh::setItems(m_typeList, catalogue()->getModuleTypeNames(m), t);
 }
 
 void MainWindow::moduleTypeNameListInit(const int &m) {
@@ -205,25 +202,17 @@ void MainWindow::moduleTypeNameListInit(const int &m) {
     const int t = shownType(m, m_cGlobalDataFunPro.GetModuleType(ModuleNumDef(m)));
     fillTypeList(m, t);
     presetParaListInit(m, t);
-    m_typeList->setCurrentIndex(t);
     flagOfDial(t);
 }
 
+// The unit reported another type for the open module, with its values: the page shows them as they
+// came. Nothing is loaded or cleared, and only the user's next change sends.
 void MainWindow::setModuleTypeValue(const int &m, const int &t) {
-    if (t != shownType(m, t)) {
-        // Not a type of this module: shown as its first type, with nothing loaded or sent.
-        fillTypeList(m, 0);
-        presetParaListInit(m, 0);
-        flagOfDial(0);
-        return;
-    }
-    presetParaListInit(m, t);
-    if (m_typeList->currentIndex() == t) {
-        // No notification follows, so the fresh controls get their looks here.
-        flagOfDial(t);
-        return;
-    }
-    m_typeList->setCurrentIndex(t);
+    // A type the module does not have shows as its first type.
+    const int shown = shownType(m, t);
+    Refresh::setCurrentIndex(m_typeList, shown);
+    presetParaListInit(m, shown);
+    flagOfDial(shown);
 }
 
 void MainWindow::flushTypeList(const int &m) {
@@ -292,8 +281,7 @@ CircleSliderWithSpinBox *MainWindow::getParaWidget(int m, const ParaInfoBase *in
         m_cGlobalDataFunPro.SetData(ModuleNumDef(m), ushort(t), ushort(g), ushort(control->getMaxValue()));
     else if (value < control->getMinValue())
         m_cGlobalDataFunPro.SetData(ModuleNumDef(m), ushort(t), ushort(g), ushort(control->getMinValue()));
-    // Before the connection, so building the page sends nothing.
-    control->setValue(value);
+    Refresh::setValue(control, value);
     connect(control, &ParaWidgetBase::valueChanged, this, &MainWindow::paraValueChanged);
     return control;
 }
@@ -411,11 +399,9 @@ void MainWindow::paraValueChanged(int value) {
             if (row.syncRow == r)
                 tempoSyncStep(row.syncRow, row.timeRow, value);
 
-    const auto module = ModuleNumDef(m);
-    if (m_cGlobalDataFunPro.GetData(module, ushort(t), uchar(r)) == value)
-        return;
+    // Only the user's moves get here: a refresh never reaches this slot.
     g_parameter_change = 1;
-    m_cGlobalDataFunPro.SetData(module, ushort(t), ushort(r), ushort(value));
+    m_cGlobalDataFunPro.SetData(ModuleNumDef(m), ushort(t), ushort(r), ushort(value));
 
     // While the unit shows the EXP page it must not be switched away by a knob.
     if (m_moduleSendPending || m_cGlobalDataFunPro.RequestedPage.load() == UI_EXP)
@@ -431,31 +417,33 @@ void MainWindow::paraValueChanged(int value) {
     });
 }
 
+// The user turned a sync row: its time follows as part of the same edit, and goes with the
+// module frame of the burst.
 void MainWindow::tempoSyncStep(int syncRow, int timeRow, int value) {
-    const int target = DelayTempoSync::syncTimeStep(currentBeat(), value);
-    CircleSliderWithSpinBox *time = paraControl(timeRow);
-    if (value != 0) {
-        {
-            QMutexLocker lock(&g_globalDataLock);
-            ModuleBlock block = moduleBlock(GlobalData.CurPreset, MODULE_DELAY);
+    const int beat = currentBeat();
+    int time = 0;
+    {
+        QMutexLocker lock(&g_globalDataLock);
+        ModuleBlock block = moduleBlock(GlobalData.CurPreset, MODULE_DELAY);
+        if (value != 0) {
             if (block.Value(syncRow) == 0)
                 rememberedTime(timeRow) = block.Value(timeRow);
             // A synced time is not under a pedal; the unit learns it with the module frame.
             block.Exp(ModuleBlock::Exp1Mark, timeRow) = 0;
             block.Exp(ModuleBlock::Exp2Mark, timeRow) = 0;
         }
-        if (!time)
-            return;
-        time->setStyleSheet(greyLook(false));
-        time->setEnabled(false);
-        time->setValue(target);
-    } else {
-        if (!time)
-            return;
-        time->setStyleSheet(normalLook(isMarked(MODULE_DELAY, timeRow)));
-        time->setEnabled(true);
-        time->setValue(rememberedTime(timeRow));
+        time = value != 0 ? DelayTempoSync::syncTimeStep(beat, value) : rememberedTime(timeRow);
     }
+    CircleSliderWithSpinBox *control = paraControl(timeRow);
+    if (!control)
+        return;
+    const bool synced = value != 0;
+    control->setStyleSheet(synced ? greyLook(false) : normalLook(isMarked(MODULE_DELAY, timeRow)));
+    control->setEnabled(!synced);
+    Refresh::setValue(control, time);
+    // The time the knob shows, within its range.
+    m_cGlobalDataFunPro.SetData(MODULE_DELAY, ushort(m_typeList->currentIndex()), ushort(timeRow),
+                                ushort(control->value()));
 }
 
 void MainWindow::expValueChanged(int expPosition, int chainID, int paramIndex, uint16_t exp_merge_max,

@@ -9,10 +9,18 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <QWidget>
+#include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 SingleInstance::SingleInstance(const QString &appId, QObject *parent)
     : QObject(parent), m_base(basePath(appId)) {
+    if (m_base.isEmpty()) {
+        // No folder of the user's own: better a second window than no editor at all.
+        qWarning() << "single instance: no private folder for the lock, running without it";
+        m_primary = true;
+        return;
+    }
     m_lock = std::make_unique<QLockFile>(m_base + QStringLiteral(".lock"));
     // Only a dead owner makes the lock stale, never its age: an editor may run for days.
     m_lock->setStaleLockTime(0);
@@ -36,11 +44,32 @@ SingleInstance::~SingleInstance() {
         m_lock->unlock();
 }
 
+namespace {
+// A folder that only this user can enter: made 0700 when missing; refused when it is a link,
+// no folder, or someone else's; its mode put back to 0700 when it is ours.
+bool privateFolder(const QString &path) {
+    const QByteArray name = QFile::encodeName(path);
+    if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+        return false;
+    return (st.st_mode & 0777) == 0700 || ::chmod(name.constData(), 0700) == 0;
+}
+} // namespace
+
 QString SingleInstance::basePath(const QString &appId) {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
-    // Per user: the runtime folder already is, the temporary folder may be shared.
+    // The session's runtime folder when there is one; never a name in a shared folder such as
+    // the temporary one, where anyone can take it first. Else a folder in the user's home.
+    QString dir;
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty() || !privateFolder(dir)) {
+        const QString cache = QDir::homePath() + QStringLiteral("/.cache");
+        dir = cache + QStringLiteral("/zenvo-kap-pro");
+        if (!QDir().mkpath(cache) || !privateFolder(dir))
+            return QString();
+    }
     const QByteArray key = appId.toUtf8() + '-' + QByteArray::number(qulonglong(getuid()));
     const QString hash =
         QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(16));

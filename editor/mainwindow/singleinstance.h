@@ -24,7 +24,8 @@ public:
     // The window that every message un-minimises, raises, activates and shows.
     void setActivationWindow(QWidget *window, bool activateOnMessage = true);
 
-    // Where the lock file and the socket of appId live for this user.
+    // Where the lock file and the socket of appId live for this user: in a folder that only
+    // the user can enter; empty when there is none (the editor then runs unguarded).
     static QString basePath(const QString &appId);
 
 signals:

@@ -15,6 +15,7 @@
 
 #include "globaldata.h"
 #include "mycombobox.h"
+#include "refresh.h"
 
 namespace {
 
@@ -234,26 +235,17 @@ void CCtrlDlg::connectControls() {
         {&CCtrlDlg::slot_radioButtonC1, &CCtrlDlg::slot_stompBoxC1, &CCtrlDlg::slot_radioButtonC2,
          &CCtrlDlg::slot_bmpEditC, &CCtrlDlg::slot_radioButtonC3, &CCtrlDlg::slot_stompBoxC3},
     };
-    // Made once and cut by the refresh, so a refresh can never leave a control connected twice.
-    disconnectControls();
+    // Made once: the refresh sets the controls quietly (Refresh), so only the user reaches the slots.
     for (int g = 0; g < 3; ++g) {
         const Group &group = m_groups[g];
         const Slots &s = bySlot[g];
-        m_controlConnections << connect(group.stompRadio, &QRadioButton::toggled, this, s.stomp)
-                             << connect(group.stompBox, QOverload<int>::of(&MyComboBox::activated), this,
-                                        s.stompList)
-                             << connect(group.tapRadio, &QRadioButton::toggled, this, s.tap)
-                             << connect(group.bmpEdit, &QLineEdit::editingFinished, this, s.tempo)
-                             << connect(group.ampRadio, &QRadioButton::toggled, this, s.amp)
-                             << connect(group.ampBox, QOverload<int>::of(&MyComboBox::activated), this,
-                                        s.ampList);
+        connect(group.stompRadio, &QRadioButton::toggled, this, s.stomp);
+        connect(group.stompBox, QOverload<int>::of(&MyComboBox::activated), this, s.stompList);
+        connect(group.tapRadio, &QRadioButton::toggled, this, s.tap);
+        connect(group.bmpEdit, &QLineEdit::editingFinished, this, s.tempo);
+        connect(group.ampRadio, &QRadioButton::toggled, this, s.amp);
+        connect(group.ampBox, QOverload<int>::of(&MyComboBox::activated), this, s.ampList);
     }
-}
-
-void CCtrlDlg::disconnectControls() {
-    for (const QMetaObject::Connection &c : qAsConst(m_controlConnections))
-        disconnect(c);
-    m_controlConnections.clear();
 }
 
 int CCtrlDlg::statusOf(int g) const {
@@ -279,17 +271,19 @@ int CCtrlDlg::ampOf(int g) const {
     return i >= 0 ? i : storedGroup(g).AmpCtrlIndex;
 }
 
-// The group's field as a tempo within 40..260; a field without a number reports the stored tempo,
+// The group's field as a tempo within 40..260. Only a number the user typed since the last refresh
+// counts: a field left as shown (which may be stale) or without a number reports the stored tempo,
 // so clearing the field and then picking a mode cannot store a tempo of 0.
 int CCtrlDlg::tempoOf(int g) const {
+    const QLineEdit *field = m_groups[g].bmpEdit;
     bool ok = false;
-    const double bpm = m_groups[g].bmpEdit->text().toDouble(&ok);
-    return clampTempo(ok ? bpm : storedTempo());
+    const double bpm = field->text().toDouble(&ok);
+    return clampTempo(ok && field->isModified() ? bpm : storedTempo());
 }
 
 void CCtrlDlg::setAllTempoFields(int bpm) {
     for (Group &group : m_groups)
-        group.bmpEdit->setText(QString::number(bpm));
+        Refresh::setText(group.bmpEdit, QString::number(bpm));
 }
 
 void CCtrlDlg::radioToggled(int g, int mode, bool checked) {
@@ -308,6 +302,9 @@ void CCtrlDlg::ampChosen(int g, int index) {
 }
 
 void CCtrlDlg::tempoTyped(int g) {
+    // Return and the loss of focus both end an edit; a field the user did not edit reports nothing.
+    if (!m_groups[g].bmpEdit->isModified())
+        return;
     const int bpm = tempoOf(g);
     setAllTempoFields(bpm);
     emit valueChanged(g, statusOf(g), stompOf(g), ampOf(g), bpm);
@@ -327,7 +324,6 @@ void CCtrlDlg::tapClicked(int g) {
 }
 
 void CCtrlDlg::refreshCtrltapValue() {
-    disconnectControls();
     CtrlGroupDef groups[3];
     int tempoField = 0;
     uchar tapMode = 0;
@@ -345,13 +341,13 @@ void CCtrlDlg::refreshCtrltapValue() {
         QRadioButton *mode = stored.Status == 0   ? group.stompRadio
                              : stored.Status == 1 ? group.tapRadio
                                                   : group.ampRadio;
-        mode->setChecked(true);
-        group.stompBox->setCurrentIndex(stored.StompIndex);
+        Refresh::setChecked(mode, true);
+        Refresh::setCurrentIndex(group.stompBox, stored.StompIndex);
         if (tapMode <= 1)
-            group.bmpEdit->setText(QString::number(tempoField));
-        group.ampBox->setCurrentIndex(stored.AmpCtrlIndex);
+            Refresh::setText(group.bmpEdit, QString::number(tempoField));
+        group.bmpEdit->setModified(false);
+        Refresh::setCurrentIndex(group.ampBox, stored.AmpCtrlIndex);
     }
-    connectControls();
 }
 
 void CCtrlDlg::keyPressEvent(QKeyEvent *event) {

@@ -82,7 +82,6 @@ private:
     MyComboBox *listInit(const QStringList &items, int visibleItems, QWidget *parent);
 
     void connectControls();
-    void disconnectControls();
 
     int statusOf(int g) const;
     int stompOf(int g) const;
@@ -97,6 +96,4 @@ private:
     void tapClicked(int g);
 
     Group m_groups[3];
-    // The name-based connections of the radios, lists and tempo fields, cut while refreshing.
-    QVector<QMetaObject::Connection> m_controlConnections;
 };

@@ -10,7 +10,6 @@
 #include <QMutexLocker>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -18,6 +17,7 @@
 #include "customcircleslider.h"
 #include "globaldata.h"
 #include "paravalueformat.h"
+#include "refresh.h"
 #include "singleton.h"
 #include "xmlanalysis.h"
 
@@ -202,8 +202,11 @@ QWidget *Exp::paneInit(Pane &pane) {
     pane.params->verticalScrollBar()->setStyleSheet(ParamScrollSheet);
     layout->addWidget(pane.params);
 
-    setModulesConnected(pane, true);
-    setParamsConnected(pane, true);
+    // Rows set from the image are set quietly (Refresh), so these handlers see the user's choices only.
+    connect(pane.modules, &QListWidget::currentRowChanged, this,
+            pane.pedal == 1 ? &Exp::exp1CurrentRowChanged : &Exp::exp2CurrentRowChanged);
+    connect(pane.params, &QListWidget::currentItemChanged, this,
+            pane.pedal == 1 ? &Exp::changeTotal1 : &Exp::changeTotal2);
     return w;
 }
 
@@ -247,31 +250,13 @@ QWidget *Exp::rangeInit(Pane &pane) {
     return range;
 }
 
-// Made again after every cut; unique, so a second "connect again" can never double a handler.
-void Exp::setModulesConnected(Pane &pane, bool on) {
-    const auto slot = pane.pedal == 1 ? &Exp::exp1CurrentRowChanged : &Exp::exp2CurrentRowChanged;
-    if (on)
-        connect(pane.modules, &QListWidget::currentRowChanged, this, slot, Qt::UniqueConnection);
-    else
-        disconnect(pane.modules, &QListWidget::currentRowChanged, this, slot);
-}
-
-void Exp::setParamsConnected(Pane &pane, bool on) {
-    const auto slot = pane.pedal == 1 ? &Exp::changeTotal1 : &Exp::changeTotal2;
-    if (on)
-        connect(pane.params, &QListWidget::currentItemChanged, this, slot, Qt::UniqueConnection);
-    else
-        disconnect(pane.params, &QListWidget::currentItemChanged, this, slot);
-}
-
-// Fills the parameter list of a module; leaves the list's handler cut for the caller to restore.
+// Fills the parameter list of a module and shows its first row, reporting nothing.
 void Exp::moduleChilderLayoutInit(Pane &pane, int module) {
     if (module < 0) {
         qDebug() << "index error";
         return;
     }
-    setParamsConnected(pane, false);
-    pane.params->clear();
+    Refresh::clear(pane.params);
 
     XmlAnalysis *catalogue = Singleton<XmlAnalysis>::getInstance();
     const int type = m_cGlobalDataFunPro.GetModuleType(ModuleNumDef(module));
@@ -286,7 +271,7 @@ void Exp::moduleChilderLayoutInit(Pane &pane, int module) {
         pane.params->setItemWidget(item, TotalList(pane, module, i, info->name));
     }
 
-    pane.params->setCurrentRow(0);
+    Refresh::setCurrentRow(pane.params, 0);
     restyleColor(pane);
     on_listWidget_itemClicked(pane, rowWidget(pane, 0));
     getRange(pane, module, 0);
@@ -341,6 +326,8 @@ void Exp::getRange(Pane &pane, int module, int row) {
     QListWidgetItem *rowItem = pane.params->item(row);
     const int entry = rowItem ? rowItem->data(Qt::UserRole).toInt() : row;
     const ParaInfoBase *info = Singleton<XmlAnalysis>::getInstance()->getParaInfo(module, type, entry, 0);
+    // Until a numeric parameter set them up, the dials show no parameter of this row.
+    pane.dialsShown = false;
     if (!info) {
         qDebug() << "获取失败";
         return;
@@ -354,43 +341,34 @@ void Exp::getRange(Pane &pane, int module, int row) {
     const auto *numeric = static_cast<const ParaRangeInfo *>(info);
     const int n = ParaValueFormat::stepCount(numeric->max, numeric->min, numeric->step);
     // The new range comes before the stored values, so the previous range never clamps them.
-    for (CustomCircleSlider *dial : pane.dial) {
-        const QSignalBlocker quiet(dial);
-        dial->setRange(0, n);
-    }
+    for (CustomCircleSlider *dial : pane.dial)
+        Refresh::setRange(dial, 0, n);
     pane.range = {numeric->min, numeric->max, numeric->step, numeric->decimals, numeric->unit};
-
-    const int shown = pane.modules->currentRow();
-    const int index = currentIndex(pane);
-    if (storedAssignment(pane.pedal, shown, index).max > n)
-        setExpValue(pane.pedal, shown, index, Max, n);
-    const Assignment stored = storedAssignment(pane.pedal, shown, index);
+    const Assignment stored = storedAssignment(pane.pedal, pane.modules->currentRow(), currentIndex(pane));
     for (Bound bound : {Min, Max}) {
         CustomCircleSlider *dial = pane.dial[bound];
-        {
-            // A shown report must not write the dial's clamped value back into the image.
-            const QSignalBlocker quiet(m_refreshing ? dial : nullptr);
-            dial->setValue(bound == Min ? stored.min : stored.max);
-        }
-        // Also when the dial did not move: a stored word beyond the range shows as the dial's value.
+        // A word beyond the range shows as the range's end; a user's choice stores it so.
+        Refresh::setValue(dial, bound == Min ? stored.min : stored.max);
         pane.field[bound]->setText(fieldFormat(pane).textFromValue(dial->value()));
         pane.unit[bound]->setText(numeric->unit);
     }
+    pane.dialsShown = true;
 }
 
 void Exp::setFlagStatus(Pane &pane, bool on, int row) {
     qDebug() << "set flag:" << pane.pedal << (on ? "true" : "false");
     if (QPushButton *button = rowSwitch(rowWidget(pane, row)))
-        button->setChecked(on);
+        Refresh::setChecked(button, on);
     setDialBackgrounds(pane, on);
 }
 
 void Exp::moduleChosen(Pane &pane) {
     const int module = pane.modules->currentRow();
     moduleChilderLayoutInit(pane, module);
-    setParamsConnected(pane, true);
-    if (pane.params->currentItem())
+    if (pane.params->currentItem()) {
+        storeShownRange(pane);
         sendExpValue(pane.pedal - 1, module + 1, currentIndex(pane));
+    }
 }
 
 void Exp::parameterChosen(Pane &pane) {
@@ -404,6 +382,7 @@ void Exp::parameterChosen(Pane &pane) {
     restyleColor(pane);
     on_listWidget_itemClicked(pane, pane.params->itemWidget(item));
     getRange(pane, module, row);
+    storeShownRange(pane);
     sendExpValue(pane.pedal - 1, module + 1, index);
 }
 
@@ -416,16 +395,34 @@ void Exp::switchClicked(Pane &pane, int module, int index, bool checked) {
     if (row >= 0)
         pane.params->setCurrentRow(row);
     setDialBackgrounds(pane, checked);
+    storeShownRange(pane);
     changeExpFlag(pane.pedal, module, index, checked);
 }
 
+// Only the user moves a dial with its handler connected: the refreshes set it quietly.
 void Exp::dialMoved(Pane &pane, Bound bound) {
     const int value = pane.dial[bound]->value();
     pane.field[bound]->setText(fieldFormat(pane).textFromValue(value));
+    storeShownRange(pane);
     setExpValue(pane.pedal, pane.modules->currentRow(), currentIndex(pane), bound, value);
 }
 
+// What the user acts on is the range the dials show: a stored word beyond the range is stored as
+// shown before the assignment goes out, so the unit gets the numbers of the fields.
+void Exp::storeShownRange(Pane &pane) {
+    const int module = pane.modules->currentRow();
+    const int index = currentIndex(pane);
+    if (!pane.dialsShown || !isValidSlot(pane.pedal, module, index))
+        return;
+    QMutexLocker lock(&g_globalDataLock);
+    expWord(pane.pedal, module, WordMin, index) = ushort(pane.dial[Min]->value());
+    expWord(pane.pedal, module, WordMax, index) = ushort(pane.dial[Max]->value());
+}
+
 void Exp::valueTyped(Pane &pane, Bound bound) {
+    // Leaving a field that the user did not edit reports nothing.
+    if (!pane.field[bound]->isModified())
+        return;
     CustomCircleSlider *dial = pane.dial[bound];
     dial->setValue(fieldFormat(pane).valueFromText(pane.field[bound]->text()));
     // The dial clamps a value beyond its range; the field shows what the dial holds.
@@ -438,7 +435,7 @@ bool Exp::checkExpFlag(int pedal, int module, int index) const {
 
 void Exp::changeExpFlag(int pedal, int module, int index, bool on) {
     qDebug() << "change flag" << pedal << module << index << (on ? "true" : "false");
-    if (m_refreshing || !isValidSlot(pedal, module, index))
+    if (!isValidSlot(pedal, module, index))
         return;
     Assignment a;
     {
@@ -446,29 +443,23 @@ void Exp::changeExpFlag(int pedal, int module, int index, bool on) {
         expWord(pedal, module, WordMark, index) = on ? 1 : 0;
         a = storedAssignment(pedal, module, index);
     }
-    if (m_send)
-        emit expValueChanged(pedal - 1, module + 1, index, a.max, a.min, a.mark);
+    emit expValueChanged(pedal - 1, module + 1, index, a.max, a.min, a.mark);
 }
 
 void Exp::setExpValue(int pedal, int module, int index, Bound bound, int value) {
-    if (m_refreshing || !isValidSlot(pedal, module, index))
+    if (!isValidSlot(pedal, module, index))
         return;
     Assignment a;
     {
         QMutexLocker lock(&g_globalDataLock);
-        ushort &word = expWord(pedal, module, bound == Min ? WordMin : WordMax, index);
-        // Setting up a parameter's dials moves them to the stored words: nothing new to send.
-        if (word == ushort(value))
-            return;
-        word = ushort(value);
+        expWord(pedal, module, bound == Min ? WordMin : WordMax, index) = ushort(value);
         a = storedAssignment(pedal, module, index);
     }
-    if (m_send)
-        emit expValueChanged(pedal - 1, module + 1, index, a.max, a.min, a.mark);
+    emit expValueChanged(pedal - 1, module + 1, index, a.max, a.min, a.mark);
 }
 
 void Exp::sendExpValue(int position, int chainID, int index) {
-    if (position < 0 || position > 1 || !m_send)
+    if (position < 0 || position > 1)
         return;
     const int pedal = position + 1;
     const int module = chainID - 1;
@@ -479,18 +470,9 @@ void Exp::sendExpValue(int position, int chainID, int index) {
 }
 
 void Exp::flushList(int modIndex) {
-    m_send = false;
-    for (Pane &pane : m_panes)
-        setModulesConnected(pane, false);
     for (Pane &pane : m_panes) {
-        if (pane.modules->currentRow() != modIndex)
-            pane.modules->setCurrentRow(modIndex);
+        Refresh::setCurrentRow(pane.modules, modIndex);
         moduleChilderLayoutInit(pane, pane.modules->currentRow());
-    }
-    m_send = true;
-    for (Pane &pane : m_panes) {
-        setModulesConnected(pane, true);
-        setParamsConnected(pane, true);
     }
     // The first shown parameter: CAB's TUBE has no row.
     refreshExpValue(0, modIndex + 1, modIndex == MODULE_CAB ? 1 : 0);
@@ -518,16 +500,11 @@ void Exp::refreshExpValue(int pedal, int chainID, int paramIndex) {
     if (row < 0)
         return;
 
-    m_refreshing = true;
-    {
-        const QSignalBlocker quiet(pane.params);
-        pane.params->setCurrentRow(row);
-    }
+    Refresh::setCurrentRow(pane.params, row);
     restyleColor(pane);
     on_listWidget_itemClicked(pane, rowWidget(pane, row));
     getRange(pane, module, row);
     setFlagStatus(pane, storedAssignment(pane.pedal, module, paramIndex).mark != 0, row);
-    m_refreshing = false;
 }
 
 void Exp::keyPressEvent(QKeyEvent *event) {

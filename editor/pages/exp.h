@@ -67,7 +67,8 @@ private:
         QLineEdit *field[2] = {};
         QLabel *unit[2] = {};
         Range range;
-        bool offFlag = false; // the selected row reads "OFF" at step 0
+        bool offFlag = false;    // the selected row reads "OFF" at step 0
+        bool dialsShown = false; // the dials show the selected row's range
     };
 
     void UIInit();
@@ -75,9 +76,6 @@ private:
     QWidget *bodyInit();
     QWidget *paneInit(Pane &pane);
     QWidget *rangeInit(Pane &pane);
-
-    void setModulesConnected(Pane &pane, bool on);
-    void setParamsConnected(Pane &pane, bool on);
 
     void moduleChilderLayoutInit(Pane &pane, int module);
     QWidget *TotalList(Pane &pane, int module, int index, const QString &name);
@@ -92,6 +90,7 @@ private:
     void switchClicked(Pane &pane, int module, int index, bool checked);
     void dialMoved(Pane &pane, Bound bound);
     void valueTyped(Pane &pane, Bound bound);
+    void storeShownRange(Pane &pane);
 
     bool checkExpFlag(int pedal, int module, int index) const;
     void changeExpFlag(int pedal, int module, int index, bool on);
@@ -105,8 +104,4 @@ private:
     static QString rowName(QListWidgetItem *item, const QListWidget *list);
 
     Pane m_panes[2];
-    // Cleared while flushList rebuilds the panes: nothing is reported then.
-    bool m_send = true;
-    // Set while a report of the unit is shown: the view changes, the image does not.
-    bool m_refreshing = false;
 };

@@ -15,6 +15,7 @@
 #include "config.h"
 #include "globaldata.h"
 #include "mycombobox.h"
+#include "refresh.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ int volumeUp(int v) {
 
 void checkPosition(const QList<QPushButton *> &list, int position) {
     for (int i = 0; i < list.size(); ++i)
-        list[i]->setChecked(i == position);
+        Refresh::setChecked(list[i], i == position);
 }
 
 } // namespace
@@ -511,7 +512,8 @@ QWidget *Menu::globalEqInit() {
 
 void Menu::refreshSystemSetting() {
     auto v = [](int i) { return m_cGlobalDataFunPro.GetSysModulePara(SysParaEnum(i)); };
-    inputLevelDial->setValue(v(SYS_INPUT_LEVEL));
+    // Shown quietly: a stored value beyond a knob's range shows at its end and is not sent back.
+    Refresh::setValue(inputLevelDial, v(SYS_INPUT_LEVEL));
 
     showStoredSwitch(leftOutBtnList, v(SYS_LEFT_OUT));
     showStoredSwitch(rightOutBtnList, v(SYS_RIGHT_OUT));
@@ -524,7 +526,9 @@ void Menu::refreshSystemSetting() {
     showStoredSwitch(outputRightBtnList, v(SYS_USB_OUT_RIGHT));
 
     // An index outside a list leaves it without a current item.
-    auto showItem = [](MyComboBox *box, int item) { box->setCurrentIndex(item < box->count() ? item : -1); };
+    auto showItem = [](MyComboBox *box, int item) {
+        Refresh::setCurrentIndex(box, item < box->count() ? item : -1);
+    };
     showItem(midiChannelBox, v(SYS_MIDI_CHANNEL));
     showItem(omniBox, v(SYS_OMNI));
     showItem(syncClockBox, v(SYS_SYNC_CLOCK));
@@ -537,7 +541,7 @@ void Menu::refreshSystemSetting() {
     CircleSliderWithSpinBox *const eq[] = {eqLFDial, eqLGDial, eqMFDial, eqMGDial,
                                            eqHFDial, eqHGDial, eqLCDial, eqHCDial};
     for (int k = 0; k < 8; ++k)
-        eq[k]->setValue(v(SYS_EQ_LOW_FREQ + k));
+        Refresh::setValue(eq[k], v(SYS_EQ_LOW_FREQ + k));
 }
 
 void Menu::showEvent(QShowEvent *event) {

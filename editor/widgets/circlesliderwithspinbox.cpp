@@ -64,8 +64,10 @@ void CircleSliderWithSpinBox::buildLayout() {
 }
 
 // A typed value moves the knob, and the field is rewritten in its canonical form even when the
-// index stays where it was.
+// index stays where it was. Leaving the field without an edit reports nothing.
 void CircleSliderWithSpinBox::applyTypedValue() {
+    if (!m_field->isModified())
+        return;
     m_knob->setValue(m_field->valueFromText(m_field->text()));
     m_field->setTextFromValue(m_knob->value());
 }

@@ -62,12 +62,15 @@ void CustomCircleSlider::setBackgroundImage(const QPixmap &pix) {
     update();
 }
 
+// Held from press to release, so that a refresh can leave a knob alone while the user turns it.
 void CustomCircleSlider::mousePressEvent(QMouseEvent *event) {
+    setSliderDown(true);
     setValueFromPointer(event);
 }
 
 void CustomCircleSlider::mouseReleaseEvent(QMouseEvent *event) {
     setValueFromPointer(event);
+    setSliderDown(false);
 }
 
 void CustomCircleSlider::mouseMoveEvent(QMouseEvent *event) {

@@ -500,10 +500,8 @@ class EditorDay(Day):
             ("chain-drag", "Dragging it two places to the right: the unit stores the new chain order.",
              self.marked(lambda: self.x.drag(self.main, self.chain_slot(0), self.chain_slot(2))),
              self.chain_moved),
-            ("ctrl-first", "CTRL: the unit is asked to show its CTRL page; its first report of that page "
-             "turns the window back home, once a run, and the unit is asked for its home page again.",
-             self.marked(self.click_main(*self.NAVIGATION["ctrl"])), self.ctrl_first),
-            ("ctrl", "CTRL again: the footswitch dialog over the shaded window.",
+            ("ctrl", "CTRL: the footswitch dialog over the shaded window at the first click; the unit's "
+             "report of its CTRL page answers the editor's own request and leaves the dialog open.",
              self.marked(self.click_main(*self.NAVIGATION["ctrl"])), self.ctrl_shown),
             ("ctrl-mode", "Footswitch A put into another mode (AMP CTRL, or STOMP BOX when it is in AMP "
              "CTRL): the unit stores group A's new mode.", self.marked(self.change_group_a), self.group_a_changed),
@@ -668,15 +666,13 @@ class EditorDay(Day):
         time.sleep(0.5)
         expect(not host_commands(self.s.since_mark(), 0x83), "the broken file reached the unit")
 
-    def ctrl_first(self):
-        self.page_requested(7, 1)()
-        wait_for("the home page asked for after the unit's CTRL report", lambda: any(
-            p[0] == 0 for p in host_commands(self.s.since_mark(), 0x82)[1:]))
-
     def ctrl_shown(self):
         self.page_requested(7, 1)()
         self.ctrl = self.x.window("the CTRL dialog", 940, 262)
-        time.sleep(0.3)
+        time.sleep(0.5)
+        home = [p for p in host_commands(self.s.since_mark(), 0x82) if p[0] == 0]
+        expect(not home, "the unit's answer sent the window home: %d home page requests" % len(home))
+        expect(any(w[0] == self.ctrl[0] for w in self.x.windows()), "the CTRL dialog closed")
 
     def change_group_a(self):
         self.group_a = 0 if self.unit().edit[vutrace.CTRL] == 2 else 2
@@ -899,35 +895,8 @@ class UpdaterBase(Day):
         with open(self.s.path("Config.ini"), "w") as f:
             ini.write(f, space_around_delimiters=False)
 
-
-class UpdaterDay(UpdaterBase):
-    """The updater's day: the unit waits in its boot loader; the user picks the firmware file in the
-    updater's file dialog, updates, and closes."""
-
+    # Choosing a container in the file dialog and writing it: what a good update puts on the wire.
     BLOCKS = 8
-
-    def steps(self):
-        self.vf = os.path.join(self.s.out, "Zenvo Kap Pro V1.0.1.vf")
-        self.data = firmware(self.vf, self.BLOCKS)
-        return [
-            ("start", "The user starts the updater; the unit answers in its boot loader; the updater "
-             "warns before anything is written.", self.start, self.prompt_shown),
-            ("window", "Ok: the updater's window, ready; no firmware in the program folder, so no path yet.",
-             self.dismiss, self.window_ready),
-            ("open-dialog", "The open button shows the file dialog \"打开文件\" on the program folder.",
-             self.press(self.OPEN), self.dialog_shown),
-            ("file-picked", "The user types the container's path and presses Return: the window shows it "
-             "and the updater keeps it in \"config.ini\"; the unit is not touched.", self.pick, self.picked),
-            ("update", "Start: erase, every block in order, the jump and the reset reach the unit; "
-             "\"Update Succeed\".", self.press(self.START), self.updated),
-            ("close", "Start, now the close button, ends the updater with 0.", self.press(self.START),
-             self.updater_ended(0)),
-        ]
-
-    def window_ready(self):
-        self.window_shown()
-        expect(self.setting() == "", "config.ini already names a firmware file")
-        self.unit_untouched()
 
     def dialog_shown(self):
         self.dialog = self.box_of(self.s.updater.pid, "the file dialog", self.main)
@@ -956,9 +925,36 @@ class UpdaterDay(UpdaterBase):
         time.sleep(0.5)
 
 
+class UpdaterDay(UpdaterBase):
+    """The updater's day: the unit waits in its boot loader; the user picks the firmware file in the
+    updater's file dialog, updates, and closes."""
+
+    def steps(self):
+        self.vf = os.path.join(self.s.out, "Zenvo Kap Pro V1.0.1.vf")
+        self.data = firmware(self.vf, self.BLOCKS)
+        return [
+            ("start", "The user starts the updater; the unit answers in its boot loader; the updater "
+             "warns before anything is written.", self.start, self.prompt_shown),
+            ("window", "Ok: the updater's window, ready; no firmware in the program folder, so no path yet.",
+             self.dismiss, self.window_ready),
+            ("open-dialog", "The open button shows the file dialog \"打开文件\" on the program folder.",
+             self.press(self.OPEN), self.dialog_shown),
+            ("file-picked", "The user types the container's path and presses Return: the window shows it "
+             "and the updater keeps it in \"config.ini\"; the unit is not touched.", self.pick, self.picked),
+            ("update", "Start: erase, every block in order, the jump and the reset reach the unit; "
+             "\"Update Succeed\".", self.press(self.START), self.updated),
+            ("close", "Start, now the close button, ends the updater with 0.", self.press(self.START),
+             self.updater_ended(0)),
+        ]
+
+    def window_ready(self):
+        self.window_shown()
+        expect(self.setting() == "", "config.ini already names a firmware file")
+        self.unit_untouched()
+
 class UpdaterFailures(UpdaterBase):
     """The updater's failures: firmware of another version on the unit, a bad ".vf", the unit pulled
-    out during the update."""
+    out during the update, a "/Device/Path" that names a FIFO and a second attempt with a good file."""
 
     # A unit that answers the updater's query in application mode, with another version.
     scenario = BOOT_UNIT.replace("role = boot", "role = app") + "version = B2.0.0\n"
@@ -978,7 +974,26 @@ class UpdaterFailures(UpdaterBase):
             ("unplugged-update", "Start: the unit is gone after block 3; \"Update Error [ 0 ]\", no reset.",
              self.press(self.START), self.update_broken),
             ("unplugged-close", "Closing the window ends the updater.", self.close_updater, self.updater_ended(0)),
+            ("fifo", "\"config.ini\" names a FIFO as the last file used: the window shows its path.",
+             self.start_fifo, self.bad_ready),
+            ("fifo-start", "Start: \"Open Firmware Fail\" at once, nothing is written to the unit, and the "
+             "window is ready for another attempt.", self.press(self.START), self.unit_untouched),
+            ("retry-open", "The open button works again: the file dialog.", self.press(self.OPEN), self.dialog_shown),
+            ("retry-picked", "The user picks a good container.", self.pick, self.picked),
+            ("retry-update", "Start: erase, every block in order, the jump and the reset; \"Update Succeed\".",
+             self.press(self.START), self.updated),
+            ("retry-close", "Start, now the close button, ends the updater with 0.", self.press(self.START),
+             self.updater_ended(0)),
         ]
+
+    def start_fifo(self):
+        fifo = os.path.join(self.s.out, "Zenvo Kap Pro pipe.vf")
+        os.mkfifo(fifo)
+        self.vf = os.path.join(self.s.out, "Zenvo Kap Pro V1.0.2.vf")
+        self.data = firmware(self.vf, self.BLOCKS)
+        self.set_setting(fifo)
+        os.remove(self.s.trace)
+        self.s.start_updater(BOOT_UNIT)
 
     def refused(self):
         wait_for("the unit's answer", lambda: mode_replies(self.s.frames()) == [("B2.0.0", "A")])

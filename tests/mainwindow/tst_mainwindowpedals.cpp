@@ -54,7 +54,8 @@ private slots:
 
         QWidget *exp2 = paneOf(page, 1);
         QLineEdit *maxField = exp2->findChildren<QLineEdit *>("rangeEdit").at(1);
-        maxField->setText("2000");
+        maxField->selectAll();
+        QTest::keyClicks(maxField, "2000");
         QTest::keyClick(maxField, Qt::Key_Return);
         auto *params = exp2->findChildren<QListWidget *>().last();
         params->itemWidget(params->item(0))->findChild<QPushButton *>("buttonEXP")->click();
@@ -89,7 +90,8 @@ private slots:
 
         // The same group and tempo as stored: the window stops before it stores, marks or sends.
         g_parameter_change = 0;
-        bmpB->setText("120");
+        bmpB->selectAll();
+        QTest::keyClicks(bmpB, "120");
         QTest::keyClick(bmpB, Qt::Key_Return);
         QVERIFY(probe.naviButtons()[1]->isChecked());
         QCOMPARE(g_parameter_change.load(), 0);

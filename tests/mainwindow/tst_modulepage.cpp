@@ -156,8 +156,10 @@ private slots:
         QCOMPARE(g_parameter_change.load(), 0);
     }
 
-    // A type the unit reports for the open module loads that type's defaults without a send; a
-    // type the module does not have shows its first type and changes nothing.
+    // A type the unit reports for the open module comes with its values: the page shows them as they
+    // came, keeps the module's EXP data and sends nothing (it used to load the type's defaults and
+    // clear the EXP data); the user's next change sends those values. A type the module does not
+    // have shows its first type and changes nothing.
     void reportedType() {
         {
             QMutexLocker lock(&g_globalDataLock);
@@ -165,28 +167,41 @@ private slots:
         }
         openModule(MODULE_WAH);
         QSignalSpy cleared(&window(), &MainWindow::clearExpData);
+        const int reported[] = {10, 20, 30, 40};
         {
             QMutexLocker lock(&g_globalDataLock);
-            editBlock(MODULE_WAH).Type() = 3; // as the unit's module report leaves it
+            ModuleBlock b = editBlock(MODULE_WAH); // as the unit's module report leaves it
+            b.Type() = 3;
+            for (int g = 0; g < 4; ++g)
+                b.Value(g) = ushort(reported[g]);
+            b.Exp(ModuleBlock::Exp1Mark, 1) = 1;
         }
         window().setModuleTypeValue(MODULE_WAH, 2);
         QCOMPARE(probe().typeList()->currentIndex(), 2);
-        QCOMPARE(cleared.count(), 1);
-        const int defaults[] = {37, 72, 61, 56};
+        QCOMPARE(cleared.count(), 0);
+        QCOMPARE(expMark(MODULE_WAH, ModuleBlock::Exp1Mark, 1), 1);
         for (int g = 0; g < 4; ++g) {
-            QCOMPARE(m_cGlobalDataFunPro.GetData(MODULE_WAH, 2, uchar(g)), defaults[g]);
-            QCOMPARE(probe().paraControl(g)->value(), defaults[g]);
+            QCOMPARE(m_cGlobalDataFunPro.GetData(MODULE_WAH, 2, uchar(g)), reported[g]);
+            QCOMPARE(probe().paraControl(g)->value(), reported[g]);
         }
 
         window().setModuleTypeValue(MODULE_WAH, 40);
         QCOMPARE(probe().typeList()->currentIndex(), 0);
-        QCOMPARE(cleared.count(), 1);
+        QCOMPARE(cleared.count(), 0);
         QCOMPARE(storedType(MODULE_WAH), 3);
-        QCOMPARE(m_cGlobalDataFunPro.GetData(MODULE_WAH, 0, 0), 37);
+        QCOMPARE(m_cGlobalDataFunPro.GetData(MODULE_WAH, 0, 0), reported[0]);
 
         QTest::qWait(150);
         QCOMPARE(commandsSent(), std::vector<uint8_t>{});
         QCOMPARE(g_parameter_change.load(), 0);
+
+        window().setModuleTypeValue(MODULE_WAH, 2);
+        probe().paraControl(0)->setValue(11);
+        QVERIFY(m_fx->waitSent(CmdModuleData + MODULE_WAH, 1));
+        const vu::Bytes frame = m_fx->sent(CmdModuleData + MODULE_WAH)[0];
+        QCOMPARE(frameValue(frame, 0), 11);
+        for (int g = 1; g < 4; ++g)
+            QCOMPARE(frameValue(frame, g), reported[g]);
     }
 
     // Opening the DELAY page puts each synced time where its note length says, silently.

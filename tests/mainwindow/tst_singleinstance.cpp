@@ -1,14 +1,47 @@
 // One editor per user: the second start finds the first, its message raises the first window,
-// and a lock left by a crashed editor does not block a new start.
+// and a lock left by a crashed editor, or planted by someone else, does not block a new start.
+#include <QCryptographicHash>
 #include <QLockFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QtTest>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "singleinstance.h"
+
+namespace {
+
+// A session without a runtime folder: HOME and the shared temporary folder are the test's own.
+struct NoRuntimeFolder {
+    QTemporaryDir home, shared;
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray oldHome = qgetenv("HOME"), oldTmp = qgetenv("TMPDIR");
+    NoRuntimeFolder() {
+        qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("TMPDIR", shared.path().toUtf8());
+    }
+    ~NoRuntimeFolder() {
+        // A folder left read-only by a test would outlive it.
+        QFile::setPermissions(shared.path(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", runtime);
+        qputenv("HOME", oldHome);
+        qputenv("TMPDIR", oldTmp);
+    }
+    QString fallback() const { return home.path() + "/.cache/zenvo-kap-pro"; }
+};
+
+int modeOf(const QString &path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+} // namespace
 
 class tst_SingleInstance : public QObject {
     Q_OBJECT
@@ -25,7 +58,19 @@ private slots:
         QVERIFY(SingleInstance::basePath("x").startsWith(m_runtime.path()));
     }
 
+    void secondStartRaisesTheFirst_data() {
+        QTest::addColumn<bool>("runtimeFolder");
+        QTest::newRow("the session's runtime folder") << true;
+        QTest::newRow("no runtime folder: the home fallback") << false;
+    }
+
     void secondStartRaisesTheFirst() {
+        QFETCH(bool, runtimeFolder);
+        std::unique_ptr<NoRuntimeFolder> session;
+        if (!runtimeFolder) {
+            session = std::make_unique<NoRuntimeFolder>();
+            QVERIFY(SingleInstance::basePath("x").startsWith(session->fallback() + "/"));
+        }
         SingleInstance first("Brisko SELKA Edit");
         QVERIFY(!first.isRunning());
         QWidget window;
@@ -82,6 +127,70 @@ private slots:
         clock.start();
         QVERIFY(!second.sendMessage("raise_window_noop", 300));
         QVERIFY(clock.elapsed() < 3000);
+    }
+
+    // Without a runtime folder Qt falls back to "runtime-<user>" in the shared temporary folder
+    // and refuses it when someone else made it first; the lock then went to a fixed name in the
+    // temporary folder itself, where the other user's lock file kept every start away. Another
+    // owner is played without root: the runtime name is a dangling link (Qt refuses it as it
+    // refuses a folder of another owner), the lock under the fixed name is held by a live
+    // process, and the shared folder is made read-only, so that nothing in it can be taken over.
+    void plantedInTheSharedFolderDoesNotStopIt() {
+        NoRuntimeFolder session;
+        const QString shared = session.shared.path();
+        QVERIFY(QFile::link("/nonexistent/runtime",
+                            shared + "/runtime-" + QString::fromLocal8Bit(getpwuid(getuid())->pw_name)));
+        const QByteArray key = "Brisko SELKA Edit-" + QByteArray::number(qulonglong(getuid()));
+        const QString fixed = shared + "/editor-instance-" +
+                              QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(16);
+        QLockFile planted(fixed + ".lock");
+        planted.setStaleLockTime(0);
+        QVERIFY(planted.tryLock(0));
+        QVERIFY(QFile::setPermissions(shared, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+
+        SingleInstance editor("Brisko SELKA Edit");
+        QVERIFY(!editor.isRunning());
+        const QString base = SingleInstance::basePath("Brisko SELKA Edit");
+        QVERIFY2(base.startsWith(session.fallback() + "/"), qPrintable(base));
+        QCOMPARE(modeOf(session.fallback()), 0700);
+        SingleInstance second("Brisko SELKA Edit");
+        QVERIFY(second.isRunning()); // and one editor it stays
+    }
+
+    // The home fallback is used only as a folder of the user's own that no one else can enter.
+    void homeFallbackChecks_data() {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("used");
+        QTest::newRow("missing: made 0700") << "missing" << true;
+        QTest::newRow("ours, open to others: back to 0700") << "open" << true;
+        QTest::newRow("a link to a folder") << "link" << false;
+        QTest::newRow("a file") << "file" << false;
+    }
+
+    void homeFallbackChecks() {
+        QFETCH(QString, state);
+        QFETCH(bool, used);
+        NoRuntimeFolder session;
+        const QString folder = session.fallback();
+        QTemporaryDir elsewhere;
+        QVERIFY(QDir().mkpath(QFileInfo(folder).path()));
+        if (state == "open") {
+            QVERIFY(QDir().mkdir(folder));
+            QVERIFY(QFile::setPermissions(folder, QFileDevice::Permissions(0x7755)));
+        } else if (state == "link") {
+            QVERIFY(QFile::link(elsewhere.path(), folder));
+        } else if (state == "file") {
+            QFile f(folder);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        const QString base = SingleInstance::basePath("Brisko SELKA Edit");
+        QCOMPARE(base.startsWith(folder + "/"), used);
+        if (used)
+            QCOMPARE(modeOf(folder), 0700);
+        // Refused or not, the editor starts, and nothing lands where the link points.
+        SingleInstance editor("Brisko SELKA Edit");
+        QVERIFY(!editor.isRunning());
+        QVERIFY(QDir(elsewhere.path()).isEmpty());
     }
 };
 

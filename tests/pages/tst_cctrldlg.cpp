@@ -121,7 +121,8 @@ private slots:
         page.refreshCtrltapValue();
         QSignalSpy spy(&page, &CCtrlDlg::valueChanged);
         const GroupView b = groupOf(page, 1);
-        b.bmp->setText(typed);
+        b.bmp->selectAll();
+        QTest::keyClicks(b.bmp, typed);
         QTest::keyClick(b.bmp, Qt::Key_Return);
         QCOMPARE(spy.count(), 1);
         QCOMPARE(report(spy.at(0)), Report({1, 2, 5, 0, bpm}));
@@ -181,7 +182,9 @@ private slots:
         page.refreshCtrltapValue();
         QSignalSpy spy(&page, &CCtrlDlg::valueChanged);
         const GroupView b = groupOf(page, 1);
-        b.bmp->setText("300");
+        // Typed, not yet finished: the lists report it.
+        b.bmp->selectAll();
+        QTest::keyClicks(b.bmp, "300");
 
         QTest::keyClick(b.stompBox, Qt::Key_Down); // CAB to FX LOOP
         QCOMPARE(spy.count(), 1);

@@ -88,8 +88,10 @@ QByteArray editBuffer() {
     return QByteArray(reinterpret_cast<const char *>(&GlobalData.CurPreset), sizeof GlobalData.CurPreset);
 }
 
+// As the user types: the field counts as edited.
 void type(QLineEdit *field, const QString &text) {
-    field->setText(text);
+    field->selectAll();
+    QTest::keyClicks(field, text);
     QTest::keyClick(field, Qt::Key_Return);
 }
 
@@ -239,18 +241,20 @@ private slots:
                  index);
     }
 
-    // The fields show the dial's bounds, and a stored maximum beyond the range is stored and
-    // reported clamped when the parameter is selected.
+    // The fields show the dial's bounds. Stored words beyond the range are stored as shown when the
+    // user selects the parameter, and reported once, within the range (they used to go out twice,
+    // the minimum still beyond it), even after a parameter whose dials stood at the new top.
     void rangeOfSelection() {
-        storeExp(1, MODULE_DS, 1, 150, 150, 0);
+        storeExp(1, MODULE_DS, 0, 120, 110, 0); // GAIN's dials end up at 110
+        storeExp(1, MODULE_DS, 1, 150, 120, 0);
         Exp page;
         page.flushList(MODULE_DS);
         const PaneView pane = paneOf(page, 0);
         QSignalSpy spy(&page, &Exp::expValueChanged);
         pane.params->setCurrentRow(1);
         QCOMPARE(block(MODULE_DS).Exp(ModuleBlock::Exp1Max, 1), ushort(100));
-        QCOMPARE(assignments(spy).first(), Assignment({0, 3, 1, 100, 150, 0}));
-        QCOMPARE(assignments(spy).last(), Assignment({0, 3, 1, 100, 100, 0}));
+        QCOMPARE(block(MODULE_DS).Exp(ModuleBlock::Exp1Min, 1), ushort(100));
+        QCOMPARE(assignments(spy), QList<Assignment>{Assignment({0, 3, 1, 100, 100, 0})});
         for (int b = 0; b < 2; ++b) {
             QCOMPARE(pane.dial[b]->value(), 100);
             QCOMPARE(pane.field[b]->text(), QString("100"));

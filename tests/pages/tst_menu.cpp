@@ -183,32 +183,30 @@ private slots:
         QTest::addColumn<int>("index");
         QTest::addColumn<int>("stored");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<Emitted>("expected");
-        QTest::newRow("INPUT LEVEL 0") << 0 << 0 << "-60 dB" << Emitted{};
-        QTest::newRow("INPUT LEVEL 8") << 0 << 8 << "0 dB" << Emitted{{0, 8}};
-        QTest::newRow("INPUT LEVEL 20") << 0 << 20 << "6 dB" << Emitted{{0, 20}};
-        QTest::newRow("LOW FREQ 220") << 16 << 220 << "300 Hz" << Emitted{{16, 220}};
-        QTest::newRow("LOW GAIN 0") << 17 << 0 << "-16 dB" << Emitted{};
-        QTest::newRow("MID GAIN 32") << 19 << 32 << "0 dB" << Emitted{{19, 32}};
-        QTest::newRow("HIGH FREQ 5000") << 20 << 5000 << "6000 Hz" << Emitted{{20, 5000}};
-        QTest::newRow("LOW CUT 0") << 22 << 0 << "OFF" << Emitted{};
-        QTest::newRow("LOW CUT 981") << 22 << 981 << "1000 Hz" << Emitted{{22, 981}};
-        QTest::newRow("HIGH CUT 0") << 23 << 0 << "OFF" << Emitted{};
-        QTest::newRow("HIGH CUT 17001") << 23 << 17001 << "3000 Hz" << Emitted{{23, 17001}};
-        // Out of range: the knob stops at its end and emits that end, which the window then stores.
-        QTest::newRow("LOW FREQ 500, beyond the end") << 16 << 500 << "300 Hz" << Emitted{{16, 220}};
+        QTest::newRow("INPUT LEVEL 0") << 0 << 0 << "-60 dB";
+        QTest::newRow("INPUT LEVEL 8") << 0 << 8 << "0 dB";
+        QTest::newRow("INPUT LEVEL 20") << 0 << 20 << "6 dB";
+        QTest::newRow("LOW FREQ 220") << 16 << 220 << "300 Hz";
+        QTest::newRow("LOW GAIN 0") << 17 << 0 << "-16 dB";
+        QTest::newRow("MID GAIN 32") << 19 << 32 << "0 dB";
+        QTest::newRow("HIGH FREQ 5000") << 20 << 5000 << "6000 Hz";
+        QTest::newRow("LOW CUT 0") << 22 << 0 << "OFF";
+        QTest::newRow("LOW CUT 981") << 22 << 981 << "1000 Hz";
+        QTest::newRow("HIGH CUT 0") << 23 << 0 << "OFF";
+        QTest::newRow("HIGH CUT 17001") << 23 << 17001 << "3000 Hz";
+        // Out of range: the knob stops at its end, and the page reports nothing: a refresh is not an edit.
+        QTest::newRow("LOW FREQ 500, beyond the end") << 16 << 500 << "300 Hz";
     }
 
     void knobRefresh() {
         QFETCH(int, index);
         QFETCH(int, stored);
         QFETCH(QString, text);
-        QFETCH(Emitted, expected);
         Menu page;
         setStored(index, stored);
         QSignalSpy spy(&page, &Menu::valueChanged);
         page.refreshSystemSetting();
-        QCOMPARE(emitted(spy), expected);
+        QCOMPARE(emitted(spy), Emitted{});
         CircleSliderWithSpinBox *knob = knobs(&page).at(index == 0 ? 0 : index - SYS_EQ_LOW_FREQ + 1);
         QCOMPARE(knob->findChild<QLineEdit *>("paraLineEdit")->text(), text);
     }

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <csignal>
 
 namespace {
 
@@ -57,15 +58,20 @@ struct ProgramFolder {
         f.write(text);
     }
 
-    // Runs the updater on this scenario and returns its exit status (-1 reads as 255).
-    int run(const QByteArray &scenario) const {
+    // Runs the updater on this scenario and returns its exit status (-1 reads as 255); its
+    // error output goes to errors when given, else to the test's.
+    int run(const QByteArray &scenario, QByteArray *errors = nullptr) const {
         write("scenario.ini", scenario);
         QProcess p;
         p.setProcessEnvironment(preloaded(path() + "/scenario.ini"));
         p.setWorkingDirectory(QDir::rootPath()); // the updater must not rely on its start folder
+        if (!errors)
+            p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p.start(path() + "/updater", QStringList());
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        if (!p.waitForFinished(15000)) {
+        const bool finished = p.waitForFinished(15000);
+        if (errors)
+            *errors = p.readAllStandardError();
+        if (!finished) {
             p.kill();
             p.waitForFinished();
             return -2;
@@ -170,6 +176,50 @@ private slots:
         folder.write("Config.ini", ("[Device]\nName=" + name + "\n").toUtf8());
         QCOMPARE(folder.run("[bus]\n"), 0);
         QVERIFY(folder.editorRun(300).isEmpty());
+    }
+
+    // Updaters running from this folder's copy, the test's own processes.
+    static QList<qint64> updatersOf(const ProgramFolder &folder) {
+        QList<qint64> pids;
+        const QString updater = QFileInfo(folder.path() + "/updater").canonicalFilePath();
+        for (const QString &pid : QDir("/proc").entryList(QDir::Dirs)) {
+            bool number = false;
+            const qint64 n = pid.toLongLong(&number);
+            if (number && QFileInfo("/proc/" + pid + "/exe").symLinkTarget() == updater)
+                pids << n;
+        }
+        return pids;
+    }
+
+    // A Device/Name that is the updater itself would start the next updater, and that one the
+    // next: the name is refused, the reason logged, and the updater ends with 0 all the same.
+    void neverStartsItself_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("link"); // made beside the updater, pointing at it
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("its own name") << "updater" << QString() << true;
+        QTest::newRow("a link to it") << "Zenvo Kap Pro Link"
+                                      << "Zenvo Kap Pro Link" << true;
+        QTest::newRow("a good name") << "Zenvo Kap Pro" << QString() << false;
+    }
+
+    void neverStartsItself() {
+        QFETCH(QString, name);
+        QFETCH(QString, link);
+        QFETCH(bool, refused);
+        ProgramFolder folder;
+        if (!link.isEmpty())
+            QVERIFY(QFile::link(folder.path() + "/updater", folder.path() + "/" + link));
+        folder.write("Config.ini", ("[Device]\nName=" + name + "\n").toUtf8());
+        QByteArray errors;
+        QCOMPARE(folder.run("[bus]\n", &errors), 0);
+        QCOMPARE(folder.editorRun(refused ? 300 : 3000).isEmpty(), refused);
+        QTest::qWait(300); // an updater started detached would be running by now
+        const QList<qint64> others = updatersOf(folder);
+        for (qint64 pid : others)
+            ::kill(pid_t(pid), SIGKILL);
+        QVERIFY2(others.isEmpty(), "the updater started another updater");
+        QCOMPARE(errors.contains("is this updater"), refused);
     }
 
     void firmwareChoice_data() {

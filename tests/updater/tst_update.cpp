@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -42,6 +45,7 @@ class TestUpdate : public QObject {
     std::shared_ptr<vu::BootLoader> loader;
     QList<int> progress;
     QStringList messages;
+    int failures = 0; // attempts that ended without success
 
     void attach(const vu::Identity &id = HidBoot) {
         vu::reset();
@@ -54,11 +58,53 @@ class TestUpdate : public QObject {
     // Runs one update of these bytes and waits for its last message.
     void run(const QByteArray &container) {
         vf_path = writeFile(dir.path(), "fw.vf", container);
-        progress.clear();
-        messages.clear();
-        main_core.startUpdate();
+        runPath();
+    }
+
+    // Runs one update of the file at vf_path as it stands.
+    void runPath() {
+        startPath();
         QTRY_VERIFY_WITH_TIMEOUT(!messages.isEmpty(), 10000);
         QTest::qWait(50); // anything that would still follow the message
+    }
+
+    void startPath() {
+        progress.clear();
+        messages.clear();
+        failures = 0;
+        main_core.startUpdate();
+    }
+
+    QList<uint8_t> hostCommands() const {
+        QList<uint8_t> out;
+        for (const vu::LoggedFrame &f : unit->received())
+            out << f.bytes[4];
+        return out;
+    }
+
+    // After a failed attempt, a good file in the same session writes every block.
+    void secondAttemptWritesEveryBlock() {
+        QCOMPARE(failures, 1);
+        unit->clearLog();
+        vu::Faults none;
+        unit->setFaults(none);
+        const TestContainer good = twoBranches();
+        run(good.build());
+        QCOMPARE(messages, QStringList{"Update Succeed"});
+        QCOMPARE(failures, 0);
+        std::map<uint16_t, vu::Bytes> flash;
+        for (const TestBranch &b : good.branches)
+            for (int k = 0; k < b.data.size() / 512; ++k)
+                flash[uint16_t(b.startAddress + k)] = bytes(b.data.mid(k * 512, 512));
+        QVERIFY(loader->flash() == flash);
+        QCOMPARE(loader->resets(), 1);
+    }
+
+    static TestContainer twoBranches() {
+        TestContainer c;
+        c.branches = {{TestContainer::pattern(2048, 11), 0x21, 0x22, 1000, 0x100},
+                      {TestContainer::pattern(2048, 12), 0x23, 0x24, 1000, 0x200}};
+        return c;
     }
 
     QList<vu::Bytes> hostFrames() const {
@@ -107,6 +153,7 @@ private slots:
             else
                 messages << info.toString();
         });
+        connect(&main_core, &Core::updateFailed, this, [this] { ++failures; });
     }
 
     void cleanup() { main_core.shutdown(); }
@@ -316,6 +363,65 @@ private slots:
         QCOMPARE(blocksReceived(), blocks);
         QCOMPARE(loader->resets(), 0);
         QVERIFY(!progress.contains(100));
+    }
+
+    // The container is checked whole before the start; a file that changes under the update
+    // (cut short after its first branch) ends it with a message instead of a silent stop
+    // with the unit erased and a branch unwritten.
+    void readFailsDuringTheUpdate_data() {
+        QTest::addColumn<int>("cutAt"); // the file's new length, past branch 1's data
+        const TestContainer c = twoBranches();
+        QTest::newRow("cut after branch 1") << c.tagOffset(2);
+        QTest::newRow("cut inside branch 2's data") << c.tagOffset(2) + 512 + 700;
+    }
+
+    void readFailsDuringTheUpdate() {
+        QFETCH(int, cutAt);
+        attach();
+        configure("reply_delay_ms=40"); // the file is cut while branch 1 is still being written
+        vf_path = writeFile(dir.path(), "fw.vf", twoBranches().build());
+        startPath();
+        QVERIFY(unit->waitReceived(4, 5000)); // enter, query, erase, block 0
+        QVERIFY(QFile::resize(vf_path, cutAt));
+        QTRY_VERIFY_WITH_TIMEOUT(!messages.isEmpty(), 10000);
+        QTest::qWait(50);
+        QCOMPARE(messages, QStringList{"Update failed, please try again."});
+        // Branch 1 whole with its jump, then nothing: no block of branch 2, no reset.
+        QCOMPARE(hostCommands(), (QList<uint8_t>{0xAA, 0x00, 0x31, 0x21, 0x21, 0x21, 0x21, 0x0C}));
+        QCOMPARE(loader->resets(), 0);
+        QVERIFY(!progress.contains(100));
+        secondAttemptWritesEveryBlock();
+    }
+
+    // Opening a FIFO would wait for a writer for ever; a folder is no container either.
+    void notARegularFileIsRefused_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("fifo") << "fifo";
+        QTest::newRow("folder") << "folder";
+    }
+
+    void notARegularFileIsRefused() {
+        QFETCH(QString, kind);
+        attach();
+        vf_path = dir.path() + "/odd-" + kind + ".vf";
+        if (kind == "fifo")
+            QCOMPARE(mkfifo(vf_path.toUtf8().constData(), 0600), 0);
+        else
+            QVERIFY(QDir().mkdir(vf_path));
+        startPath();
+        const bool ended = QTest::qWaitFor([this] { return !messages.isEmpty(); }, 5000);
+        if (!ended && kind == "fifo") {
+            // Let a reader stuck in the open go, so the failure is reported instead of a hang.
+            const int fd = ::open(vf_path.toUtf8().constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        }
+        QVERIFY(ended);
+        QTest::qWait(50);
+        QCOMPARE(messages, QStringList{"Open Firmware Fail"});
+        QVERIFY(unit->received().empty());
+        QVERIFY(progress.isEmpty());
+        secondAttemptWritesEveryBlock();
     }
 };
 

@@ -156,16 +156,32 @@ private slots:
         QCOMPARE(v.start->styleSheet().contains("ok.png"), finished);
     }
 
-    void failureLetsTheUserLeave() {
+    // Whatever ended the attempt, its message stays and the user can leave or start again:
+    // the window is frameless, so a disabled close button would leave no way out.
+    void failureEndsTheAttempt_data() {
+        QTest::addColumn<QString>("message");
+        QTest::newRow("container unreadable during the update") << "Update failed, please try again.";
+        QTest::newRow("refused container") << "Open Firmware Fail";
+        QTest::newRow("write failed") << "Send Error [ 0 ]";
+    }
+
+    void failureEndsTheAttempt() {
+        QFETCH(QString, message);
         View v;
         start(v);
         v.refresh(1, 40);
-        v.refresh(0, QString("Send Error [ 0 ]"));
-        QVERIFY(v.close->isEnabled());
-        QVERIFY(!v.start->isEnabled());
-        QCOMPARE(v.num->text(), QString("Send Error [ 0 ]"));
+        v.refresh(0, message);
+        QVERIFY(!v.start->isEnabled() && !v.close->isEnabled());
+        main_core.updateStatus(0); // the update thread's end of an attempt that failed
+        QVERIFY(v.start->isEnabled() && v.close->isEnabled() && v.open->isEnabled());
+        QVERIFY(!v.start->styleSheet().contains("load.png"));
+        QCOMPARE(v.num->text(), message);
         QCOMPARE(v.bar->value(), 40);
+        // Start again: a new attempt, not the close of a finished one.
         v.w.show();
+        start(v);
+        QVERIFY(v.w.isVisible());
+        main_core.updateStatus(0);
         v.close->click();
         QVERIFY(!v.w.isVisible());
     }

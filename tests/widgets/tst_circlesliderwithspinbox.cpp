@@ -15,8 +15,10 @@ QLineEdit *fieldOf(QWidget *control) {
     return control->findChild<QLineEdit *>("paraLineEdit");
 }
 
+// As the user types: the field counts as edited.
 void type(QLineEdit *field, const QString &text) {
-    field->setText(text);
+    field->selectAll();
+    QTest::keyClicks(field, text);
     QTest::keyClick(field, Qt::Key_Return);
 }
 

@@ -64,13 +64,18 @@ private slots:
         knob.setNoDataAngle(noDataAngle);
         knob.setRange(0, maximum);
         knob.setValue(start);
-        QSignalSpy moved(&knob, &QAbstractSlider::sliderMoved);
+        QSignalSpy pressed(&knob, &QAbstractSlider::sliderPressed);
+        QSignalSpy released(&knob, &QAbstractSlider::sliderReleased);
         pressAt(&knob, points.first());
         for (int i = 1; i < points.size(); ++i)
             dragTo(&knob, points[i]);
+        // Held while the pointer is down, so a refresh leaves it where the user has it.
+        QVERIFY(knob.isSliderDown());
         releaseAt(&knob, points.last());
         QCOMPARE(knob.value(), expected);
-        QCOMPARE(moved.count(), 0); // the base dial's own pointer handling stays out
+        QVERIFY(!knob.isSliderDown());
+        QCOMPARE(pressed.count(), 1);
+        QCOMPARE(released.count(), 1);
     }
 
     void halfPixelsRoundUp() {

@@ -66,8 +66,8 @@ int Core::USBInit() {
             connect(this, &Core::setJumpStatus, updater, &updateThread::setJumpStatus, Qt::DirectConnection);
             connect(this, &Core::startUpdateSignal, updater, &updateThread::startUpdate);
         }
-        // Direct: the acknowledgement reaches the waiting update thread without a trip through
-        // its event loop, once per block.
+        // Direct: a frame reaches the update thread's wait in the thread that read it, without a
+        // trip through an event loop, once per block.
         connect(receiver, &usbReceiveThread::SendDataToUi, updater, &updateThread::readData,
                 Qt::DirectConnection);
         emit setJumpStatus(0, receiver);
@@ -123,7 +123,7 @@ void Core::updateStatus(int index) {
 void Core::stopReader() {
     if (!receiver)
         return;
-    receiver->running = false;
+    receiver->stop();
     readHost.quit();
     readHost.wait();
     usbLink.Close();

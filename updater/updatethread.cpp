@@ -43,9 +43,7 @@ int updateThread::percent(qint64 sent, qint64 total) {
 }
 
 void updateThread::requestStop() {
-    QMutexLocker lock(&replyLock);
     stopRequested = true;
-    replyArrived.wakeAll();
 }
 
 void updateThread::readData(QVector<uint8_t> cmd, quint64 serial) {
@@ -53,25 +51,20 @@ void updateThread::readData(QVector<uint8_t> cmd, quint64 serial) {
         return;
     QMutexLocker lock(&replyLock);
     replies.append({cmd[4], serial});
-    replyArrived.wakeAll();
 }
 
 bool updateThread::updateTimeOut(uint8_t cmd, int ms) {
-    const QDeadlineTimer deadline(ms);
-    QMutexLocker lock(&replyLock);
-    // One more look after the deadline: a reply may come with the wake-up it overtook.
-    for (bool waiting = true;;) {
-        if (stopRequested.load())
-            return false;
-        const bool mine = std::any_of(replies.cbegin(), replies.cend(),
-                                      [&](const Reply &r) { return r.cmd == cmd && r.serial > writtenAt; });
-        replies.clear(); // whatever else came is no block's answer any more
-        if (mine)
-            return true;
-        if (!waiting)
-            return false;
-        waiting = replyArrived.wait(&replyLock, deadline);
-    }
+    bool acknowledged = false;
+    receiver->readUntil(
+        [&] {
+            QMutexLocker lock(&replyLock);
+            acknowledged = std::any_of(replies.cbegin(), replies.cend(),
+                                       [&](const Reply &r) { return r.cmd == cmd && r.serial > writtenAt; });
+            replies.clear(); // whatever else came is no block's answer any more
+            return acknowledged || stopRequested.load();
+        },
+        uint32_t(qMax(0, ms)));
+    return acknowledged && !stopRequested.load();
 }
 
 bool updateThread::sendBlock(const QByteArray &data, int k, int index) {
@@ -80,10 +73,7 @@ bool updateThread::sendBlock(const QByteArray &data, int k, int index) {
     const uint16_t number = uint16_t(k + qFromLittleEndian<quint32>(branchTag + vf::BraStartAddress));
     qToBigEndian<quint16>(number, payload);
     std::memcpy(payload + 2, data.constData() + qint64(k) * vf::BlockSize, vf::BlockSize);
-    {
-        QMutexLocker lock(&replyLock);
-        writtenAt = receiver->readSerial();
-    }
+    writtenAt = receiver->readSerial();
     if (!receiver->SendUsbData(tx, 521, IoTimeoutMs)) {
         message(QStringLiteral("Send Error [ %1 ]").arg(index));
         return false;
@@ -123,7 +113,12 @@ bool updateThread::updateBootLoader(FileCombine &file, int index, uint8_t *tag, 
 }
 
 void updateThread::startUpdate(QString deviceName, QString firmwareName) {
-    if (runUpdate(deviceName, firmwareName)) {
+    if (receiver)
+        receiver->takeOverReads(true);
+    const bool succeeded = runUpdate(deviceName, firmwareName);
+    if (receiver)
+        receiver->takeOverReads(false);
+    if (succeeded) {
         emit updateInfo(1, 100);
         emit updateInfo(0, QStringLiteral("Update Succeed"));
         emit updateStep(1);

@@ -7,7 +7,6 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
-#include <QWaitCondition>
 #include <atomic>
 #include <cstdint>
 
@@ -34,7 +33,7 @@ signals:
 
 public slots:
     void startUpdate(QString deviceName, QString firmwareName);
-    // Called in the read thread for each frame: the waiting update thread is woken at once.
+    // Called for each frame in the thread that read it, mostly the update thread itself.
     void readData(QVector<uint8_t> cmd, quint64 serial);
     void setJumpStatus(uint8_t status, usbReceiveThread *receiveThread);
 
@@ -49,14 +48,13 @@ private:
     int shownPercent = -1;
     std::atomic_bool stopRequested{false};
 
-    // Acknowledgements handed over by the read thread: a reply counts only when it was read
+    // Acknowledgements as they were read: a reply counts only when it was read
     // after the last write (a serial above writtenAt), so an older one cannot stand in.
     struct Reply {
         uint8_t cmd;
         quint64 serial;
     };
     QMutex replyLock;
-    QWaitCondition replyArrived;
     QVector<Reply> replies;
     quint64 writtenAt = 0; // read serial before the last block write
 };

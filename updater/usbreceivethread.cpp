@@ -4,8 +4,8 @@
 #include "mylibusb.h"
 #include "vflayout.h"
 
+#include <QDeadlineTimer>
 #include <QDebug>
-#include <QThread>
 #include <QtEndian>
 #include <cstring>
 
@@ -39,15 +39,6 @@ bool usbReceiveThread::SendUsbData(uint8_t *frame, int length, int timeoutMs) {
     return link->AutoWrite(frame, l + 6, timeoutMs);
 }
 
-bool usbReceiveThread::waitFlag(const std::atomic_bool &flag, uint32_t limitMs) {
-    for (uint32_t waited = 0; waited < limitMs; ++waited) {
-        if (flag.load() || cancelWaits.load())
-            break;
-        QThread::msleep(1);
-    }
-    return flag.load();
-}
-
 bool usbReceiveThread::jumpToApp2() {
     const uint8_t zero = 0;
     SendUsbData(txBuffer, putFrame(txBuffer, 0xAA, &zero, 1), IoTimeoutMs);
@@ -56,7 +47,7 @@ bool usbReceiveThread::jumpToApp2() {
     if (!SendUsbData(txBuffer, putFrame(txBuffer, 0x00, &zero, 1), IoTimeoutMs))
         return false;
     // A silent query is no error: some loaders answer only once they are ready.
-    waitFlag(ReceiveCmd, QueryWaitMs);
+    readUntil([] { return ReceiveCmd.load(); }, QueryWaitMs);
 
     ReceiveCmd2 = false;
     EraseReplyCode = MySumTag[vf::SumEraseReply];
@@ -67,22 +58,64 @@ bool usbReceiveThread::jumpToApp2() {
     // does not take for the erase, must stay updatable: the handshake goes on after the wait.
     // Each block still needs its own acknowledgement.
     const uint32_t eraseWait = qFromLittleEndian<quint32>(MySumTag + vf::SumEraseWait);
-    waitFlag(ReceiveCmd2, eraseWait);
+    readUntil([] { return ReceiveCmd2.load(); }, eraseWait);
     return eraseWait > 0 && !cancelWaits.load();
 }
 
-void usbReceiveThread::ReadThread() {
+void usbReceiveThread::takeOverReads(bool on) {
+    std::lock_guard<std::mutex> lock(parkLock);
+    handedOver = on;
+    parkWake.notify_all();
+}
+
+void usbReceiveThread::stop() {
+    std::lock_guard<std::mutex> lock(parkLock);
+    running = false;
+    parkWake.notify_all();
+}
+
+bool usbReceiveThread::readUntil(const std::function<bool()> &done, uint32_t limitMs) {
+    const QDeadlineTimer deadline{qint64(limitMs)};
+    while (!done()) {
+        if (cancelWaits.load() || !running.load() || deadline.hasExpired())
+            return false;
+        // The read loop may still be inside its last read (at most its time-out, once an update);
+        // what that read brings counts as well.
+        std::lock_guard<std::mutex> reading(readLock);
+        // Slices no longer than the read loop's, so that a cancel is seen in time.
+        if (!done())
+            readOnce(int(qBound<qint64>(0, deadline.remainingTime(), IoTimeoutMs)));
+    }
+    return true;
+}
+
+int usbReceiveThread::readOnce(int timeoutMs) {
     uint8_t buffer[ReadSize];
-    while (running.load()) {
-        const int n = link->AutoRead(buffer, IoTimeoutMs);
-        if (n == 0)
-            continue;
-        if (n < 0) {
-            running = false;
-            emit DeviceDisconnect(true);
-            return;
-        }
+    const int n = link->AutoRead(buffer, timeoutMs);
+    if (n < 0) {
+        // The link has closed itself: no one reads it again.
+        running = false;
+        emit DeviceDisconnect(true);
+    } else if (n > 0) {
         AnalysisData(buffer, qMin(n, ReadSize));
+    }
+    return n;
+}
+
+void usbReceiveThread::ReadThread() {
+    while (running.load()) {
+        {
+            std::unique_lock<std::mutex> lock(parkLock);
+            parkWake.wait(lock, [this] { return !handedOver || !running.load(); });
+        }
+        std::lock_guard<std::mutex> reading(readLock);
+        bool aside = false;
+        {
+            std::lock_guard<std::mutex> lock(parkLock);
+            aside = handedOver;
+        }
+        if (!aside && running.load() && readOnce(IoTimeoutMs) < 0)
+            return;
     }
 }
 

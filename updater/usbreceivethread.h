@@ -6,7 +6,10 @@
 #include <QObject>
 #include <QVector>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
+#include <mutex>
 
 class MyLibusb;
 
@@ -28,6 +31,16 @@ public:
     bool jumpToApp2();
     void AnalysisData(const uint8_t *read, int n);
 
+    // While an update runs, the thread that waits for the unit's answers reads the link itself:
+    // an answer then wakes the thread that acts on it, not a reader that would have to wake it.
+    // The read loop stands aside meanwhile.
+    void takeOverReads(bool on);
+    // In the thread that took over: reads until done() holds (true), or the time has passed, the
+    // link is gone or the waits were cancelled (false). done() sees what every read brought.
+    bool readUntil(const std::function<bool()> &done, uint32_t limitMs);
+    // Ends the read loop, also while it stands aside.
+    void stop();
+
     // Serial of the last read handed to the scanner; a frame carries the serial of the read
     // that completed it, so a waiter can tell replies to its own write from older ones.
     quint64 readSerial() const { return reads.load(); }
@@ -44,10 +57,14 @@ public slots:
     void ReadThread();
 
 private:
-    bool waitFlag(const std::atomic_bool &flag, uint32_t limitMs);
+    int readOnce(int timeoutMs);
 
     MyLibusb *link;
     QByteArray rxBuffer;
     int scanPos = 0;
     std::atomic<quint64> reads{0};
+    std::mutex readLock; // held by whoever reads the link
+    std::mutex parkLock;
+    std::condition_variable parkWake;
+    bool handedOver = false; // the read loop stands aside
 };

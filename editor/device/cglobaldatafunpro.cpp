@@ -252,6 +252,7 @@ void cGlobalDataFunPro::resetState() {
         ExpRefresh[1] = 1;
         ExpRefresh[2] = 0;
         CurPresetPackets = 0;
+        CurPresetDownloads = 0;
     }
     std::lock_guard<std::mutex> staged(m_sendBufferMutex);
     std::memset(SendBuffer, 0, sizeof SendBuffer);

@@ -97,6 +97,8 @@ public:
     std::atomic<uchar> UploadAck{0};
     int ExpRefresh[3] = {0, 1, 0}; // pedal, chain identifier (module + 1), parameter index; image lock
     std::atomic<int> CurPresetPackets{0};
+    // Current-preset downloads whose last packet has arrived.
+    std::atomic<int> CurPresetDownloads{0};
 
 private:
     std::mutex m_sendBufferMutex;

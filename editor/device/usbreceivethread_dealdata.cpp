@@ -165,8 +165,10 @@ void usbReceiveThread::DealData(uint8_t *frame) {
             setName(GlobalData.CurPresetRaw.Name, f + 9);
         std::memcpy(GlobalData.CurPresetRaw.Image.Data + PacketBytes * k, f + 9, PacketBytes);
         m_cGlobalDataFunPro.CurPresetPackets = k + 1;
-        if (k == DeviceCmdSize::PresetPacketCount - 1)
+        if (k == DeviceCmdSize::PresetPacketCount - 1) {
             GlobalData.CurPreset = m_cGlobalDataFunPro.AnaylisePresetData(GlobalData.CurPresetRaw.Image.Data);
+            ++m_cGlobalDataFunPro.CurPresetDownloads;
+        }
         break;
     }
     case CmdChainOrder: {

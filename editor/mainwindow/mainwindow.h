@@ -38,6 +38,7 @@ class QSplitter;
 class QListView;
 class QStandardItemModel;
 class CustomButton;
+class ChainRowLayout;
 class MyComboBox;
 class CircleSliderWithSpinBox;
 struct ParaInfoBase;
@@ -264,7 +265,7 @@ private:
     void refreshShownCtrlPage();
     // Re-requests every preset that arrived incomplete; true when a request went out.
     bool judgePackageIndex();
-    // The eighth packet of the current preset: the end of a preset download.
+    // The eighth packet of the current preset: the end of a preset download, once per download.
     void presetDownloadEnded();
     void countPresetListPacket();
     // Hides the progress overlay and shows the upload's result (a Clear's when Copy_count is -2).
@@ -278,6 +279,8 @@ private:
     int m_presetListPackets = 0;
     // Packets of the running queued preset upload.
     int m_uploadPackets = 0;
+    // Current-preset downloads whose end the window has handled.
+    int m_presetDownloadsEnded = 0;
 
     // Effect chain view (mainwindow_chain.cpp).
     QWidget *chainInit();
@@ -290,8 +293,9 @@ private:
     void chainDrawLine(QWidget *row);
     // The chain row's events seen by the window's event filter; true when consumed.
     bool chainRowEvent(QEvent *event);
-    void recordChainSlotPositions();
     bool chainOutputsDiffer() const;
+    // True while a chain button is dragged.
+    bool chainDragging() const;
     // The selected module of the image (GlobalData.CurModule), written under the image lock.
     static void setCurModule(int m);
     // Writes the chain order list into the edit buffer's chain bytes.
@@ -302,9 +306,9 @@ private:
     static QStringList getChainOffPixmapUn();
     QVector<CustomButton *> m_chainButtons; // by module, never reordered
     QVector<CustomButton *> m_chainOrder;   // by slot, slot 0 first
-    QVector<QPoint> m_chainSlotPositions;   // top-left of each slot in the row
     QSignalMapper *m_chainMapper = nullptr;
     QWidget *m_chainRow = nullptr;
+    ChainRowLayout *m_chainLayout = nullptr;
 
     FramelessHelper *m_framelessHelper = nullptr;
     QWidget *m_centralWidget = nullptr;

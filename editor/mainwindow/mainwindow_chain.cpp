@@ -3,17 +3,15 @@
 #include <QCursor>
 #include <QDebug>
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QSignalMapper>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <cstring>
 
 #include "cglobaldatafunpro.h"
 #include "chainorder.h"
-#include "commonhelper.h"
+#include "chainrowlayout.h"
 #include "custombutton.h"
 #include "mainwindow.h"
 #include "mycombobox.h"
@@ -59,7 +57,7 @@ QStringList MainWindow::getChainOffPixmapUn() {
 QWidget *MainWindow::chainInit() {
     m_chainMapper = new QSignalMapper(this);
     m_chainRow = new QWidget;
-    auto *rowLayout = new QHBoxLayout(m_chainRow);
+    m_chainLayout = new ChainRowLayout(m_chainRow);
     const QStringList selectedOn = getChainOnPixmap(), selectedOff = getChainOffPixmap();
     const QStringList unselectedOn = getChainOnPixmapUn(), unselectedOff = getChainOffPixmapUn();
     for (int m = 0; m < ChainOrder::SlotCount; ++m) {
@@ -68,14 +66,14 @@ QWidget *MainWindow::chainInit() {
         button->setFixedSize(60, 115);
         m_chainButtons.append(button);
         m_chainOrder.append(button);
-        rowLayout->addWidget(button);
+        m_chainLayout->addWidget(button);
         m_chainMapper->setMapping(button, m);
         connect(button, &QPushButton::clicked, m_chainMapper, qOverload<>(&QSignalMapper::map));
         connect(button, &CustomButton::drag_signal, this, &MainWindow::chainButtonDrag);
         connect(button, &CustomButton::release_signal, this, &MainWindow::chainButtonRelease);
     }
     connect(m_chainMapper, &QSignalMapper::mappedInt, this, &MainWindow::chainButtonClick);
-    rowLayout->setContentsMargins(20, 0, 10, 0);
+    m_chainLayout->setContentsMargins(20, 0, 10, 0);
 
     auto *chainWidget = new QWidget;
     chainWidget->setObjectName("chainWidget");
@@ -146,8 +144,6 @@ void MainWindow::chainButtonDrag() {
     const int i = m_chainOrder.indexOf(button);
     if (i < 0)
         return;
-    if (m_chainSlotPositions.size() != m_chainOrder.size())
-        recordChainSlotPositions();
     QVector<int> modules;
     for (CustomButton *b : qAsConst(m_chainOrder))
         modules.append(m_chainButtons.indexOf(b));
@@ -155,7 +151,7 @@ void MainWindow::chainButtonDrag() {
     const int j = ChainOrder::dragSwapSlot(modules, i, under, chainOutputsDiffer());
     if (j < 0)
         return;
-    startChainAnimation(m_chainOrder[j], m_chainSlotPositions[j], m_chainSlotPositions[i]);
+    startChainAnimation(m_chainOrder[j], m_chainLayout->slotPosition(j), m_chainLayout->slotPosition(i));
     m_chainOrder.swapItemsAt(i, j);
     sendChainData();
 }
@@ -178,20 +174,19 @@ void MainWindow::chainButtonRelease() {
     }
     const QPoint pointer = QCursor::pos();
     QCursor::setPos(pointer.x() + 1, pointer.y());
-    updateChainSequence(m_chainOrder);
+    // The edit buffer holds the drag's last order, or what the unit reported since: reports that
+    // came during the drag are shown now.
+    updateChainSequence();
 }
 
-void MainWindow::recordChainSlotPositions() {
-    m_chainSlotPositions.clear();
-    for (CustomButton *button : qAsConst(m_chainOrder))
-        m_chainSlotPositions.append(button->pos());
+bool MainWindow::chainDragging() const {
+    for (CustomButton *button : m_chainButtons)
+        if (button->isDragging())
+            return true;
+    return false;
 }
 
 bool MainWindow::chainRowEvent(QEvent *event) {
-    if (event->type() == QEvent::Resize) {
-        QTimer::singleShot(20, this, &MainWindow::recordChainSlotPositions);
-        return false;
-    }
     if (event->type() == QEvent::Paint) {
         chainDrawLine(m_chainRow);
         return true;
@@ -211,6 +206,9 @@ void MainWindow::sendChainData() {
 }
 
 void MainWindow::updateChainSequence() {
+    // A drag owns the row until its release, which shows the edit buffer's chain then.
+    if (chainDragging())
+        return;
     uchar chain[ChainOrder::SlotCount];
     {
         QMutexLocker lock(&g_globalDataLock);
@@ -237,10 +235,12 @@ void MainWindow::updateChainSequence() {
 }
 
 void MainWindow::updateChainSequence(QVector<CustomButton *> &order) {
-    QLayout *layout = m_chainRow->layout();
-    CommonHelper::cleanLayout(layout, false);
-    for (CustomButton *button : order)
-        layout->addWidget(button);
+    // Moved within the layout, never taken from the row: a button taken from its parent is hidden
+    // until shown again and loses the pointer it holds.
+    for (int k = 0; k < order.size(); ++k) {
+        m_chainLayout->removeWidget(order[k]);
+        m_chainLayout->insertWidget(k, order[k]);
+    }
 }
 
 void MainWindow::updateChainStatus() {

@@ -50,10 +50,16 @@ void MainWindow::dealReceiveData(int cmd) {
     case CmdNrNames:
         setTypeName();
         break;
-    case CmdCurrentPresetPackage:
-        if (m_cGlobalDataFunPro.CurPresetPackets == DeviceCmdSize::PresetPacketCount)
+    case CmdCurrentPresetPackage: {
+        // Each packet is signalled; when they come faster than the window handles them, all of
+        // them find the download complete, so its end is handled once by the count of downloads.
+        const int downloads = m_cGlobalDataFunPro.CurPresetDownloads;
+        if (downloads != m_presetDownloadsEnded) {
+            m_presetDownloadsEnded = downloads;
             presetDownloadEnded();
+        }
         break;
+    }
     case CmdChainOrder:
         updateChainSequence();
         break;
@@ -81,10 +87,10 @@ void MainWindow::dealReceiveData(int cmd) {
         break;
     case CmdPresetSelect: {
         const int n = m_cGlobalDataFunPro.GetCurrentPresetNum();
-        if (n != m_deviceList->currentRow()) {
+        if (n != m_deviceList->currentRow())
             selectDevicePresetRow(n);
-            setPresetNo(n);
-        }
+        // The preset shown, selected again, comes back as stored: the edits go from the view too.
+        setPresetNo(n);
         refreshHomeValue();
         refreshShownCtrlPage();
         break;
@@ -198,10 +204,13 @@ void MainWindow::setPresetNo(const int &n) {
         std::memcpy(chain, GlobalData.CurPreset.ChainOrder, sizeof chain);
     }
     const int bad = ChainOrder::firstBadSlot(chain);
-    if (bad < 0)
+    if (bad < 0) {
         updateChainSequence();
-    else
+    } else {
         qDebug() << "unrefresh" << bad << chain[bad];
+        // The edit buffer keeps the chain shown, so no later chain write carries the bad one.
+        storeChainOrder();
+    }
     m_presetName->setText(m_cGlobalDataFunPro.GetSpecifyPresetName(ushort(n)).trimmed());
     updateChainStatus();
 }

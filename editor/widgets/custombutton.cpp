@@ -35,6 +35,8 @@ void CustomButton::setSwitchStatus(bool switchStatus) {
 }
 
 void CustomButton::mousePressEvent(QMouseEvent *event) {
+    // A drag whose release never reached the button ends here, so this press starts afresh.
+    endDrag();
     if (event->button() == Qt::LeftButton)
         m_pressPoint = event->pos();
     QPushButton::mousePressEvent(event);
@@ -64,9 +66,21 @@ void CustomButton::mouseReleaseEvent(QMouseEvent *event) {
         QPushButton::mouseReleaseEvent(event);
         return;
     }
+    endDrag();
+}
+
+void CustomButton::hideEvent(QHideEvent *event) {
+    // A hidden button gets no release.
+    endDrag();
+    QPushButton::hideEvent(event);
+}
+
+void CustomButton::endDrag() {
+    if (!m_dragging)
+        return;
     m_dragging = false;
-    // The base class never sees this release (it would end the drag with a click), so the button is
-    // let up here or it would stay drawn pressed.
+    // The base class never sees the drag's release (it would end the drag with a click), so the
+    // button is let up here or it would stay drawn pressed.
     setDown(false);
     emit release_signal();
 }

@@ -14,7 +14,7 @@ public:
 
     bool getSelect() const { return m_selected; }
     bool getSwitchStatus() const { return m_on; }
-    // True from the start of a drag to its release.
+    // True from the start of a drag to its release (or until the button is hidden or pressed anew).
     bool isDragging() const { return m_dragging; }
 
 public slots:
@@ -30,9 +30,12 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void showPicture(bool selected, bool on);
+    // Clears the drag and reports its end; nothing when no drag runs.
+    void endDrag();
 
     QString m_selectedOn;
     QString m_selectedOff;

@@ -1,16 +1,25 @@
 // The effect chain row against the virtual unit: what a click on a module button selects, switches
-// and sends, a drag that reorders the chain with every step written to the unit, and the chains
-// the row refuses to show.
+// and sends, a drag that reorders the chain with every step written to the unit, reports of the unit
+// that arrive during a drag, and the chains the row refuses to show.
+#include <QLayout>
 #include <QtTest>
 
 #include "custombutton.h"
 #include "devicecmd.h"
 #include "mouse.h"
+#include "mylistwidget.h"
 #include "windowfixture.h"
 
 using Chain = QVector<int>;
 
 namespace {
+
+// Stored on the unit with module 10 twice and no REVERB: a chain the row refuses.
+constexpr int BadChainPreset = 7;
+const Chain BadChain{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 10};
+// The current preset at start-up: not in module order, so a slot position taken from the wrong
+// button shows.
+const Chain StartChain{6, 2, 9, 4, 11, 1, 3, 8, 5, 10, 7};
 
 Chain frameChain(const vu::Bytes &payload) {
     return Chain(payload.begin(), payload.begin() + 11);
@@ -32,6 +41,41 @@ private:
         QVERIFY(m_fx->deliverFrame(CmdChainOrder, payload));
     }
 
+    // The unit's chain as it holds it now.
+    Chain unitChain() const {
+        const auto chain = m_fx->firmware->parseImage(m_fx->firmware->editImage()).chain;
+        return Chain(chain.begin(), chain.end());
+    }
+
+    // The top-left of each slot as the row's layout lays the slots out.
+    QVector<QPoint> laidOutSlots() const {
+        QVector<QPoint> slotTops;
+        QLayout *layout = probe().chainRow()->layout();
+        layout->activate();
+        for (int k = 0; k < layout->count(); ++k)
+            slotTops << layout->itemAt(k)->widget()->pos();
+        return slotTops;
+    }
+
+    // Every button in the row, shown, in its slot and out of any drag.
+    bool rowSettled(const QVector<QPoint> &slotTops) const {
+        const QVector<CustomButton *> order = probe().chainOrder();
+        for (int k = 0; k < order.size(); ++k) {
+            CustomButton *b = order[k];
+            if (b->parentWidget() != probe().chainRow() || !b->isVisible() || b->isDragging() ||
+                b->pos() != slotTops[k])
+                return false;
+        }
+        return true;
+    }
+
+    // The pointer as the window system delivers it: the button that took the press keeps the moves
+    // only while it stays shown in the window.
+    QPoint inWindow(QWidget *w, QPoint p) const { return w->mapTo(window(), p); }
+    void pointerPress(QPoint at) { QTest::mousePress(window()->windowHandle(), Qt::LeftButton, {}, at); }
+    void pointerMove(QPoint at) { QTest::mouseMove(window()->windowHandle(), at); }
+    void pointerRelease(QPoint at) { QTest::mouseRelease(window()->windowHandle(), Qt::LeftButton, {}, at); }
+
     // Chain 1..11, module `selected` selected and open, the given states in image and buttons.
     void setUp(int selected, const QMap<int, int> &states) {
         reportChain({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
@@ -49,6 +93,12 @@ private slots:
     void initTestCase() {
         auto fw = std::make_shared<vu::AppFirmware>();
         fw->setPageEcho(false);
+        vu::AppFirmware::Preset bad = fw->preset(BadChainPreset);
+        std::copy(BadChain.begin(), BadChain.end(), bad.chain.begin());
+        fw->setPreset(BadChainPreset, bad);
+        vu::AppFirmware::Preset start = fw->preset(fw->currentPreset());
+        std::copy(StartChain.begin(), StartChain.end(), start.chain.begin());
+        fw->setPreset(fw->currentPreset(), start);
         m_fx = std::make_unique<WindowFixture>(fw);
         window()->show();
         QVERIFY(QTest::qWaitForWindowExposed(window()));
@@ -57,6 +107,26 @@ private slots:
     }
 
     void cleanupTestCase() { m_fx.reset(); }
+
+    // Once the start-up read has laid the row out, a neighbour slides into the slot the dragged button
+    // left, not to where some other button stood when a timer looked.
+    void neighbourSlidesIntoTheFreedSlot() {
+        const MainWindowProbe p = probe();
+        QCOMPARE(p.chainBytes(), StartChain);
+        const QVector<QPoint> slotTops = laidOutSlots();
+        CustomButton *dragged = p.chainOrder()[0];
+        CustomButton *neighbour = p.chainOrder()[1];
+        m_fx->unit->clearLog();
+        const QPoint press(30, 50);
+        pressAt(dragged, press);
+        for (int step = 0; step < 40 && p.chainOrder()[0] == dragged; ++step)
+            dragTo(dragged, press + QPoint(20, 0));
+        QTest::qWait(600); // the slide takes 500 ms
+        QCOMPARE(neighbour->pos(), slotTops[0]);
+        releaseAt(dragged, press);
+        QVERIFY(waitUntil([&] { return rowSettled(slotTops); }, 2000));
+        QCOMPARE(frameChain(m_fx->sent(CmdChainOrder).at(0)), (Chain{2, 6, 9, 4, 11, 1, 3, 8, 5, 10, 7}));
+    }
 
     void click_data() {
         QTest::addColumn<int>("selected"); // before the click
@@ -149,6 +219,126 @@ private slots:
         QVERIFY(waitUntil([&] { return dragged->isVisible() && dragged->pos() == slot3; }, 2000));
         const auto unitChain = m_fx->firmware->parseImage(m_fx->firmware->editImage()).chain;
         QCOMPARE(Chain(unitChain.begin(), unitChain.end()), p.chainBytes());
+    }
+
+    // A report of the unit during a drag leaves the drag alone: it goes on sending its steps, and on
+    // release the row shows what the unit holds, every button laid into its slot and ready for a
+    // click.
+    void reportDuringDrag_data() {
+        QTest::addColumn<QString>("report");
+        QTest::newRow("the unit echoes each chain frame") << "echo";
+        QTest::newRow("the unit reports a chain") << "chain";
+        QTest::newRow("a preset selected on the unit") << "preset";
+    }
+
+    void reportDuringDrag() {
+        QFETCH(QString, report);
+        setUp(5, {});
+        const MainWindowProbe p = probe();
+        const QVector<QPoint> slotTops = laidOutSlots();
+        m_fx->firmware->setEcho(report == "echo");
+        CustomButton *dragged = p.chainButtons()[0];
+        const QPoint press = inWindow(dragged, QPoint(30, 50));
+        QPoint pointer = press;
+        pointerPress(pointer);
+        const auto dragToSlot = [&](int slot) {
+            for (int step = 0; step < 40 && p.chainOrder().indexOf(dragged) < slot; ++step) {
+                pointer += QPoint(20, 0);
+                pointerMove(pointer);
+            }
+        };
+        dragToSlot(1);
+        QVERIFY(m_fx->waitSent(CmdChainOrder, 1));
+        if (report == "echo") {
+            QVERIFY(waitUntil([&] { return imageChain() == unitChain(); }));
+        } else if (report == "chain") {
+            vu::Bytes payload{11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1};
+            payload.resize(22, 0);
+            QVERIFY(m_fx->deliverFrame(CmdChainOrder, payload));
+        } else {
+            QVERIFY(m_fx->deliver([&] { m_fx->firmware->switchPreset(*m_fx->unit, 12); }));
+        }
+        dragToSlot(3);
+        pointerRelease(pointer);
+
+        const auto sent = m_fx->sent(CmdChainOrder);
+        QCOMPARE(sent.size(), size_t(3));
+        QCOMPARE(frameChain(sent[2]), (Chain{2, 3, 4, 1, 5, 6, 7, 8, 9, 10, 11}));
+        QVERIFY(waitUntil([&] { return rowSettled(slotTops) && p.chainBytes() == unitChain(); }, 2000));
+        QCOMPARE(imageChain(), p.chainBytes());
+        m_fx->firmware->setEcho(false);
+        for (CustomButton *b : p.chainButtons()) {
+            QTest::mouseClick(b, Qt::LeftButton);
+            QVERIFY(b->getSelect());
+        }
+    }
+
+    // The unit reloading the preset shown (re-selected on the unit) puts back what the user changed
+    // in the row since it was stored.
+    void shownPresetSelectedAgain_data() {
+        QTest::addColumn<bool>("reorder");
+        QTest::newRow("a module switched") << false;
+        QTest::newRow("the chain reordered") << true;
+    }
+
+    void shownPresetSelectedAgain() {
+        QFETCH(bool, reorder);
+        const MainWindowProbe p = probe();
+        const int n = m_fx->firmware->currentPreset();
+        QCOMPARE(p.deviceList()->currentRow(), n);
+        const vu::AppFirmware::Preset stored = m_fx->firmware->preset(n);
+        const Chain storedChain(stored.chain.begin(), stored.chain.end());
+        if (reorder) {
+            CustomButton *dragged = p.chainOrder()[0];
+            const QPoint press(30, 50);
+            pressAt(dragged, press);
+            for (int step = 0; step < 40 && p.chainOrder()[0] == dragged; ++step)
+                dragTo(dragged, press + QPoint(20, 0));
+            releaseAt(dragged, press);
+            QVERIFY(p.chainBytes() != storedChain);
+        } else {
+            // Selected, then switched, until the button shows the other state than the stored one.
+            const int m = p.chainBytes()[4] - 1;
+            for (int i = 0; i < 2 && p.chainButtons()[m]->getSwitchStatus() == (stored.modules[m].state != 0);
+                 ++i)
+                QTest::mouseClick(p.chainButtons()[m], Qt::LeftButton);
+            QVERIFY(p.chainButtons()[m]->getSwitchStatus() != (stored.modules[m].state != 0));
+        }
+        QTest::qWait(100); // the queue drains what the edit sent
+        m_fx->unit->clearLog();
+
+        QVERIFY(m_fx->deliver([&] { m_fx->firmware->switchPreset(*m_fx->unit, n); }));
+
+        QCOMPARE(imageChain(), storedChain);
+        QCOMPARE(p.chainBytes(), storedChain);
+        for (int m = 0; m < 11; ++m) {
+            QCOMPARE(int(m_cGlobalDataFunPro.GetModuleState(static_cast<ModuleNumDef>(m))),
+                     int(stored.modules[m].state));
+            QCOMPARE(p.chainButtons()[m]->getSwitchStatus(), stored.modules[m].state != 0);
+        }
+        QTest::qWait(100);
+        QVERIFY(m_fx->unit->received().empty());
+    }
+
+    // A preset whose chain the row refused leaves the edit buffer with the chain the row shows, so an
+    // output change then moves CAB to the end of that chain and sends it.
+    void refusedChainThenOutputsDiffer() {
+        const MainWindowProbe p = probe();
+        setUp(0, {});
+        QVERIFY(m_fx->deliver([&] { m_fx->firmware->switchPreset(*m_fx->unit, BadChainPreset); }));
+        const Chain shown{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+        QCOMPARE(p.chainBytes(), shown);
+        QCOMPARE(imageChain(), shown);
+        m_fx->unit->clearLog();
+
+        const int right = m_cGlobalDataFunPro.GetSysModulePara(SYS_RIGHT_OUT);
+        window()->sysValueChanged(SYS_LEFT_OUT, right == 0 ? 1 : 0);
+        QVERIFY(m_fx->waitSent(CmdChainOrder, 1));
+        const Chain cabLast{1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 5};
+        QCOMPARE(frameChain(m_fx->sent(CmdChainOrder).at(0)), cabLast);
+        QCOMPARE(p.chainBytes(), cabLast);
+        window()->sysValueChanged(SYS_LEFT_OUT, right);
+        QTest::qWait(200);
     }
 
     // The row shows only eleven distinct modules; a zero byte stands for its own slot.

@@ -53,7 +53,7 @@ private:
     MainWindow *window() const { return m_fx->window.get(); }
     MainWindowProbe probe() const { return m_fx->probe(); }
 
-    bool deliver(const std::function<void()> &send) { return m_fx->deliver(send); }
+    bool deliver(const std::function<void()> &send, int reports = 1) { return m_fx->deliver(send, reports); }
 
     void reportFrame(uint8_t cmd, const vu::Bytes &payload) { QVERIFY(m_fx->deliverFrame(cmd, payload)); }
 
@@ -96,6 +96,39 @@ private slots:
         const int current = m_fx->firmware->currentPreset();
         QCOMPARE(probe().deviceList()->currentRow(), current);
         QCOMPARE(probe().deviceList()->selectedItems().size(), 1);
+    }
+
+    // The eight packets of a current-preset download, handled by the window only after all of them
+    // arrived, end the download once: one re-request of a preset still missing, one pause.
+    void downloadEndsOnceInABurst() {
+        presetPackNum[DroppedPreset] = 3;
+        vu::Faults silent;
+        silent.noReply = true; // the re-request stays unanswered
+        m_fx->unit->setFaults(silent);
+        m_fx->unit->clearLog();
+        const vu::Bytes image = m_fx->firmware->editImage();
+        const int n = m_fx->firmware->currentPreset();
+        QVERIFY(deliver(
+            [&] {
+                for (int k = 0; k < 8; ++k) {
+                    vu::Bytes p(4 + 512);
+                    p[0] = 1;
+                    p[1] = uint8_t(n >> 8);
+                    p[2] = uint8_t(n);
+                    p[3] = uint8_t(k);
+                    std::copy(image.begin() + 512 * k, image.begin() + 512 * (k + 1), p.begin() + 4);
+                    m_fx->unit->sendFrame(CmdCurrentPresetPackage, p);
+                }
+                // The window handles none of them before the receive worker applied all eight.
+                while (m_fx->unit->pendingReports() > 0)
+                    QThread::msleep(1);
+                QThread::msleep(50);
+            },
+            8));
+        QTest::qWait(200);
+        m_fx->unit->setFaults(vu::Faults());
+        QCOMPARE(m_fx->sent(CmdPresetRequest), (std::vector<vu::Bytes>{vu::Bytes{DroppedPreset}}));
+        presetPackNum[DroppedPreset] = 8;
     }
 
     void pageReport_data() {

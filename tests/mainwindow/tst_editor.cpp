@@ -1,13 +1,18 @@
 // The shipped editor as a user meets it: started under the preloaded virtual unit on a private
 // X server, with its own runtime folder so that it runs beside any other test.
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <pwd.h>
+#include <unistd.h>
 
 #include "tst_editor/xdisplay.h"
 
@@ -32,6 +37,8 @@ private:
     QTemporaryDir m_runtime;
     QString m_shots;
     int m_started = 0;
+    // Set: the editors start without a runtime folder, with this home and shared temporary folder.
+    QString m_home, m_sharedTmp;
 
     // An editor process on the private display with the given virtual unit scenario.
     std::unique_ptr<QProcess> startEditor(const QByteArray &scenario, const QString &trace = QString()) {
@@ -46,6 +53,11 @@ private:
         env.insert("QT_QPA_PLATFORM", "xcb");
         env.insert("XDG_RUNTIME_DIR", m_runtime.path());
         env.insert("TMPDIR", m_runtime.path());
+        if (!m_home.isEmpty()) {
+            env.remove("XDG_RUNTIME_DIR");
+            env.insert("HOME", m_home);
+            env.insert("TMPDIR", m_sharedTmp);
+        }
         env.insert("LD_PRELOAD", buildPath("virtualunit/libvirtualunit-preload.so"));
         env.insert("VU_SCENARIO", path);
         if (!trace.isEmpty())
@@ -206,7 +218,38 @@ private slots:
         finish(editor.get());
     }
 
+    void secondStartRaisesTheFirst_data() {
+        QTest::addColumn<bool>("planted");
+        QTest::newRow("the session's runtime folder") << false;
+        // Another user took the shared temporary folder's names first (see tst_singleinstance for how
+        // another owner is played): the editor still starts, and still only once.
+        QTest::newRow("no runtime folder, the shared folder's names taken") << true;
+    }
+
     void secondStartRaisesTheFirst() {
+        QFETCH(bool, planted);
+        QTemporaryDir home, shared;
+        std::unique_ptr<QLockFile> held;
+        if (planted) {
+            m_home = home.path();
+            m_sharedTmp = shared.path();
+            QVERIFY(QFile::link(
+                "/nonexistent/runtime",
+                shared.filePath("runtime-" + QString::fromLocal8Bit(getpwuid(getuid())->pw_name))));
+            const QByteArray key = "Brisko SELKA Edit-" + QByteArray::number(qulonglong(getuid()));
+            held = std::make_unique<QLockFile>(shared.filePath(
+                "editor-instance-" +
+                QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(16) + ".lock"));
+            held->setStaleLockTime(0);
+            QVERIFY(held->tryLock(0));
+            QVERIFY(QFile::setPermissions(shared.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        }
+        auto cleanup = qScopeGuard([&] {
+            m_home.clear();
+            m_sharedTmp.clear();
+            QFile::setPermissions(shared.path(),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        });
         auto first = startEditor(unitScenario());
         QVERIFY(m_x->waitForWindow(EditorTitle, {}, 15000).id);
         auto second = startEditor(unitScenario());

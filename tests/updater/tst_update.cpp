@@ -212,6 +212,11 @@ private slots:
         QTest::newRow("one branch of 2048") << QList<int>{2048} << QList<int>{0, 25, 50, 75, 99, 100};
         QTest::newRow("branches of 1024 and 2048")
             << QList<int>{1024, 2048} << QList<int>{0, 16, 33, 50, 66, 83, 99, 100};
+        // Three blocks a step: the window hears each step once, not once a block.
+        QList<int> steps;
+        for (int p = 0; p <= 100; ++p)
+            steps << p;
+        QTest::newRow("300 blocks") << QList<int>{300 * 512} << steps;
     }
 
     void progressSequence() {

@@ -143,6 +143,34 @@ private slots:
         QCOMPARE(r.release.count(), 1);
     }
 
+    // A drag whose release never reaches the button ends when the button is hidden or pressed
+    // again, so the next press and release is a click.
+    void dragWithoutRelease_data() {
+        QTest::addColumn<bool>("hidden");
+        QTest::newRow("the button hidden") << true;
+        QTest::newRow("pressed again") << false;
+    }
+
+    void dragWithoutRelease() {
+        QFETCH(bool, hidden);
+        Row r(makeButton(), makeButton());
+        pressAt(r.b, {20, 20});
+        dragTo(r.b, {20 + QApplication::startDragDistance() + 10, 20});
+        QVERIFY(r.b->isDragging());
+        if (hidden) {
+            r.row.hide();
+            QVERIFY(!r.b->isDragging());
+            QCOMPARE(r.release.count(), 1);
+            r.row.show();
+        }
+        pressAt(r.b, {20, 20});
+        QVERIFY(!r.b->isDragging());
+        QCOMPARE(r.release.count(), 1);
+        releaseAt(r.b, {20, 20});
+        QCOMPARE(r.clicked.count(), 2); // the drag's start, then the click
+        QCOMPARE(r.release.count(), 1);
+    }
+
     void moveWithoutLeftButton() {
         Row r(makeButton(), makeButton());
         pressAt(r.b, {20, 20}, Qt::RightButton);

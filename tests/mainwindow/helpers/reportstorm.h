@@ -8,8 +8,12 @@
 // The reports are read from a byte string (a random one, or a fuzzer's): byte by byte it picks the
 // kind of each report and its contents; a string that runs out reads as zeros.
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QString>
+#include <QTimer>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,14 +40,14 @@ public:
             sendOne();
         if (!handledAll())
             return "the window did not handle the reports within 10 s";
-        // What a refresh queued goes out within a pass or two of the send thread.
-        waitUntil(
+        // What a refresh queued goes out within a pass or two of the send thread, and is in the
+        // unit's log once the queue is empty.
+        pump(
             [] {
                 uchar head = 0;
                 return !Queue::GetHead(cmdQueue, &head);
             },
             1000);
-        QTest::qWait(15);
         return verdict();
     }
 
@@ -68,6 +72,20 @@ private:
         const uint8_t form = u8();
         return (form & 7) == 7 ? u16() : uint16_t(form >> 3 | (form & 1) << 5);
     }
+    // Runs the window's events until cond holds, without sleeping past the next event.
+    static bool pump(const std::function<bool()> &cond, int timeoutMs) {
+        QElapsedTimer t;
+        t.start();
+        QTimer waker; // the loop wakes at least this often when nothing else arrives
+        waker.start(2);
+        while (!cond()) {
+            if (t.elapsed() > timeoutMs)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        return true;
+    }
+
     static void push16(vu::Bytes &b, uint16_t v) {
         b.push_back(uint8_t(v >> 8));
         b.push_back(uint8_t(v));
@@ -224,7 +242,7 @@ private:
             },
             Qt::QueuedConnection);
         m_fx.unit->sendFrame(Sentinel, {0});
-        return waitUntil([&] { return seen; }, 10000);
+        return pump([&] { return seen; }, 10000);
     }
 
     std::string verdict() {

@@ -319,13 +319,21 @@ def write_wav(path, samples=2048):
                                for i in range(samples)))
 
 
-def firmware(path, blocks, name=EDITOR_NAME, magic=b"Vorel_TAG", start=0x08004000):
-    """A firmware container of one branch of whole 512-byte blocks (see the updater's reader)."""
+def firmware(path, blocks, name=EDITOR_NAME, magic=b"Vorel_TAG", start=0x08004000, second=0):
+    """A firmware container of one branch of whole 512-byte blocks (see the updater's reader), and a
+    second branch of that many blocks after it when asked for; returns the first branch's data."""
     data = bytes((i * 7 + i // 512) & 0xFF for i in range(512 * blocks))
-    tag = magic + name.encode().ljust(32, b"\0") + struct.pack("<BBIbi", 0x31, 0x32, 300, 1, start)
-    branch = magic + struct.pack("<IIiBBiI", 640 + 1, 0, len(data), 0x21, 0x22, 1000, start)
+    more = bytes((i * 5 + 3) & 0xFF for i in range(512 * second))
+    count = 2 if second else 1
+    tag = magic + name.encode().ljust(32, b"\0") + struct.pack("<BBIbi", 0x31, 0x32, 300, count, start)
+    tag2_at = 640 + len(data)
+    branch = magic + struct.pack("<IIiBBiI", 640 + 1, tag2_at if second else 0, len(data), 0x21, 0x22, 1000, start)
+    out = tag.ljust(128, b"\0") + branch.ljust(512, b"\0") + data
+    if second:
+        branch2 = magic + struct.pack("<IIiBBiI", tag2_at + 512 + 1, 0, len(more), 0x23, 0x24, 1000, start + 0x4000)
+        out += branch2.ljust(512, b"\0") + more
     with open(path, "wb") as f:
-        f.write(tag.ljust(128, b"\0") + branch.ljust(512, b"\0") + data)
+        f.write(out)
     return data
 
 
@@ -974,6 +982,13 @@ class UpdaterFailures(UpdaterBase):
             ("unplugged-update", "Start: the unit is gone after block 3; \"Update Error [ 0 ]\", no reset.",
              self.press(self.START), self.update_broken),
             ("unplugged-close", "Closing the window ends the updater.", self.close_updater, self.updater_ended(0)),
+            ("cut-short", "A container of two branches, which will be cut short after its first branch "
+             "while the update runs.", self.start_cut_short, self.bad_ready),
+            ("cut-short-update", "Start; the file loses its second branch during the update: branch 1 and its "
+             "jump reach the unit, then \"Update failed, please try again.\", no reset.",
+             self.press_and_cut, self.update_cut),
+            ("cut-short-close", "The close button works: the updater ends with 0.", self.click_main(384, 12),
+             self.updater_ended(0)),
             ("fifo", "\"config.ini\" names a FIFO as the last file used: the window shows its path.",
              self.start_fifo, self.bad_ready),
             ("fifo-start", "Start: \"Open Firmware Fail\" at once, nothing is written to the unit, and the "
@@ -985,6 +1000,29 @@ class UpdaterFailures(UpdaterBase):
             ("retry-close", "Start, now the close button, ends the updater with 0.", self.press(self.START),
              self.updater_ended(0)),
         ]
+
+    CUT_BLOCKS = 16
+
+    def start_cut_short(self):
+        self.cut = os.path.join(self.s.out, "Zenvo Kap Pro two branches.vf")
+        firmware(self.cut, self.CUT_BLOCKS, second=4)
+        self.set_setting(self.cut)
+        os.remove(self.s.trace)
+        # Each answer 50 ms late: the first branch takes most of a second, time to cut the file.
+        self.s.start_updater(BOOT_UNIT + "reply_delay_ms = 50\n")
+
+    def press_and_cut(self):
+        self.press(self.START)()
+        wait_for("block 0 at the unit", lambda: host_commands(self.s.since_mark(), 0x21), 10)
+        os.truncate(self.cut, 640 + 512 * self.CUT_BLOCKS)
+
+    def update_cut(self):
+        wait_for("branch 1's jump at the unit", lambda: host_commands(self.s.since_mark(), 0x0C), 20)
+        time.sleep(1)
+        frames = self.s.since_mark()
+        expect(len(host_commands(frames, 0x21)) == self.CUT_BLOCKS, "branch 1 did not reach the unit whole")
+        expect(not host_commands(frames, 0x23), "blocks of the cut branch were sent")
+        expect(not host_commands(frames, 0xFF), "the unit was reset")
 
     def start_fifo(self):
         fifo = os.path.join(self.s.out, "Zenvo Kap Pro pipe.vf")

@@ -20,9 +20,17 @@ bool waitInBounds(int64_t ms) {
 }
 } // namespace
 
-qint64 FileCombine::Read(const QByteArray &pathUtf8) {
+void FileCombine::close() {
     file.close();
+    memory.close();
+    source = nullptr;
+    sourceSize = 0;
+    tagOffsets.clear();
     std::memset(sumTag, 0, sizeof sumTag);
+}
+
+qint64 FileCombine::Read(const QByteArray &pathUtf8) {
+    close();
     // Only a regular file: opening a FIFO would block until someone writes to it, and a device
     // or a folder is no container. The open does not block, and the check is on what was opened.
     const int fd = ::open(pathUtf8.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -34,17 +42,31 @@ qint64 FileCombine::Read(const QByteArray &pathUtf8) {
         ::close(fd);
         return 0;
     }
-    if (file.read(reinterpret_cast<char *>(sumTag), vf::SumTagSize) != vf::SumTagSize ||
+    return start(file);
+}
+
+qint64 FileCombine::ReadBytes(const QByteArray &bytes) {
+    close();
+    memory.setData(bytes);
+    if (!memory.open(QIODevice::ReadOnly))
+        return 0;
+    return start(memory);
+}
+
+qint64 FileCombine::start(QIODevice &opened) {
+    if (opened.read(reinterpret_cast<char *>(sumTag), vf::SumTagSize) != vf::SumTagSize ||
         std::memcmp(sumTag + vf::SumMagic, vf::Magic, vf::MagicSize) != 0) {
-        file.close();
-        std::memset(sumTag, 0, sizeof sumTag);
+        opened.close();
+        close();
         return 0;
     }
-    return file.size();
+    source = &opened;
+    sourceSize = opened.size();
+    return sourceSize;
 }
 
 int FileCombine::GetSumTag(uint8_t *out) const {
-    if (!file.isOpen())
+    if (!source)
         return 0;
     std::memcpy(out, sumTag, vf::SumTagSize);
     return vf::SumTagSize;
@@ -55,31 +77,28 @@ int FileCombine::branchCount() const {
 }
 
 qint64 FileCombine::size() const {
-    return file.isOpen() ? file.size() : 0;
+    return source ? sourceSize : 0;
 }
 
 bool FileCombine::readAt(qint64 offset, void *out, qint64 n) {
-    if (offset < 0 || n < 0 || offset > file.size() || n > file.size() - offset)
+    if (!source || offset < 0 || n < 0 || offset > sourceSize || n > sourceSize - offset)
         return false;
-    return file.seek(offset) && file.read(static_cast<char *>(out), n) == n;
+    return source->seek(offset) && source->read(static_cast<char *>(out), n) == n;
 }
 
+// Each tag names the next; the chain is followed once, as far as it has been asked for.
 bool FileCombine::tagOffset(int k, qint64 &offset) {
-    if (!file.isOpen() || k < 1 || k > branchCount())
+    if (!source || k < 1 || k > branchCount())
         return false;
-    if (k == 1) {
-        offset = vf::FirstTagOffset;
-        return true;
-    }
-    uint8_t word[4];
-    if (!readAt(vf::SecondTagPointer, word, 4))
-        return false;
-    offset = u32(word);
-    for (int i = 0; i < k - 2; ++i) {
-        if (!readAt(offset + vf::BraNextTag, word, 4))
+    if (tagOffsets.isEmpty())
+        tagOffsets.append(vf::FirstTagOffset);
+    while (tagOffsets.size() < k) {
+        uint8_t word[4];
+        if (!readAt(tagOffsets.last() + vf::BraNextTag, word, 4))
             return false;
-        offset = u32(word);
+        tagOffsets.append(u32(word));
     }
+    offset = tagOffsets[k - 1];
     return true;
 }
 
@@ -93,7 +112,7 @@ int FileCombine::GetBraTag(int k, uint8_t *out) {
 bool FileCombine::dataRange(int k, const uint8_t *tag, qint64 &pos, qint64 &length) {
     pos = k == 1 ? vf::FirstDataOffset : qint64(u32(tag + vf::BraDataPos)) - 1;
     length = s32(tag + vf::BraDataLength);
-    return pos >= 0 && length > 0 && length <= MaxData && pos <= file.size() && length <= file.size() - pos;
+    return pos >= 0 && length > 0 && length <= MaxData && pos <= sourceSize && length <= sourceSize - pos;
 }
 
 qint64 FileCombine::GetBraTagData(int k, QByteArray &out) {
@@ -111,14 +130,14 @@ qint64 FileCombine::GetBraTagData(int k, QByteArray &out) {
 }
 
 bool FileCombine::Verify() {
-    if (!file.isOpen())
+    if (!source)
         return false;
     const int count = branchCount();
     if (count < 1 || count > vf::MaxBranches)
         return false;
     if (!waitInBounds(u32(sumTag + vf::SumEraseWait)))
         return false;
-    if (file.size() - vf::SumTagSize - qint64(vf::BraTagSize) * count <= 0)
+    if (sourceSize - vf::SumTagSize - qint64(vf::BraTagSize) * count <= 0)
         return false;
     for (int k = 1; k <= count; ++k) {
         uint8_t tag[vf::BraTagSize];

@@ -491,7 +491,7 @@ bool AppFirmware::handle(uint8_t cmd, const Bytes &pl, Out &out) {
         presetPackets(0x86, m_current, m_edit, out);
         return true;
     case 0xA7:
-        if (!pl.empty() && pl[0] < PresetCount)
+        if (!pl.empty()) // one byte: every value is a slot
             presetPackets(0xA7, pl[0], m_presets[pl[0]], out);
         return true;
     case 0x82:

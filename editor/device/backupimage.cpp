@@ -27,10 +27,12 @@ bool BackupImage::read(const QString &path) {
     if (!file.open(QIODevice::ReadOnly) || file.size() < FileSize)
         return false;
     qDebug() << "data size = " << file.size();
-    const QByteArray bytes = file.read(FileSize);
-    if (bytes.size() != FileSize)
-        return false;
+    return fromBytes(file.read(FileSize));
+}
 
+bool BackupImage::fromBytes(const QByteArray &bytes) {
+    if (bytes.size() < FileSize)
+        return false;
     const auto *image = reinterpret_cast<const uchar *>(bytes.constData());
     const int count = image[offsetof(GlobalDataDef, IrBackupCount)];
     if (usableIrRecords(count, image + offsetof(GlobalDataDef, IrBackupSlot)).size() != count)

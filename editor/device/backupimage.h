@@ -18,6 +18,8 @@ public:
     // image unchanged): a file that cannot be read, one shorter than the image, and one whose IR records
     // the unit could not take back (a count above 30, or a slot outside 1..30 among the counted records).
     static bool read(const QString &path);
+    // The same checks and load on a file's bytes already in memory.
+    static bool fromBytes(const QByteArray &bytes);
 
     // The records of an image that a restore can send: indices 0..count-1 (count cut to the 30 records the
     // image holds) whose stored slot is 1..30. `slotBytes` holds the image's 30 slot bytes.

@@ -3,8 +3,11 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDebug>
+#include <QEventLoop>
+#include <QPointer>
 
 #include "backupfile.h"
+#include "loadingwidget.h"
 #include "mymessagebox.h"
 #include "presetfile.h"
 #include "ui_mainwindow.h"
@@ -47,11 +50,49 @@ void MainWindow::shadow_use(int mode) {
     }
 }
 
+namespace {
+
+// The window's message boxes that are up, the newest last.
+QList<MyMessageBox *> openMessageBoxes(QWidget *window) {
+    QList<MyMessageBox *> open;
+    for (MyMessageBox *box : window->findChildren<MyMessageBox *>(QString(), Qt::FindDirectChildrenOnly))
+        if (box->isVisible())
+            open << box;
+    return open;
+}
+
+} // namespace
+
 int MainWindow::showMessage(const QString &title, const QString &text, int buttons) {
+    // A message raised while another is up (a report, a transfer's result) comes after it.
+    for (QList<MyMessageBox *> open = openMessageBoxes(this); !open.isEmpty() && !m_ending;
+         open = openMessageBoxes(this)) {
+        QPointer<MyMessageBox> first = open.first();
+        QEventLoop wait;
+        connect(first, &QDialog::finished, &wait, &QEventLoop::quit);
+        connect(first, &QObject::destroyed, &wait, &QEventLoop::quit);
+        if (first && first->isVisible())
+            wait.exec();
+    }
+    if (m_ending)
+        return 0;
+    // The progress overlay gives way to the box; only the start-up read goes on after a message.
+    if (m_loadingWidget)
+        m_loadingWidget->hide();
     shadow_use(1);
     const int answer =
         MyMessageBox::showMessageBox(title, text, this, static_cast<MyMessageBox::StandardButton>(buttons));
     shadow_use(0);
+    if (m_startupReading && !m_ending && m_loadingWidget)
+        m_loadingWidget->show();
+    return answer;
+}
+
+int MainWindow::showEndingMessage(const QString &title, const QString &text, int buttons) {
+    for (MyMessageBox *box : openMessageBoxes(this))
+        box->done(0);
+    const int answer = showMessage(title, text, buttons);
+    m_ending = true;
     return answer;
 }
 
@@ -66,14 +107,11 @@ void MainWindow::closeEvent(QCloseEvent *event) {
         event->ignore();
         return;
     }
-    shadow_use(1);
-    const int answer =
-        MyMessageBox::showMessageBox(tr("PROMPT"), tr("App will exit"), this, MyMessageBox::YesNo);
+    const int answer = showMessage(tr("PROMPT"), tr("App will exit"), MyMessageBox::YesNo);
     if (answer == MyMessageBox::Yes) {
         g_closeConfirmed = true;
         event->accept();
     } else {
         event->ignore();
     }
-    shadow_use(0);
 }

@@ -68,8 +68,12 @@ public:
 
     // 1 lays the dark message overlay over the window, 0 hides it.
     void shadow_use(int mode);
-    // A message box over the dark overlay; returns the clicked button.
+    // A message box over the dark overlay; returns the clicked button. One message at a time: a
+    // progress overlay gives way to it, and it waits until a message already up is answered.
     int showMessage(const QString &title, const QString &text, int buttons);
+    // The message that says why the editor ends: a message already up gives way to it, and none
+    // comes up after it.
+    int showEndingMessage(const QString &title, const QString &text, int buttons);
 
     // Layout and navigation (mainwindow_layout.cpp).
     // The pair of the module page for the types that take user files; hidden until shown.
@@ -229,6 +233,9 @@ private:
     prompt *m_prompt = nullptr;
     LoadingWidget *m_loadingWidget = nullptr;
     QWidget *m_shadow = nullptr;
+    bool m_ending = false;
+    // From the first request of the start-up read to the refresh that ends it.
+    bool m_startupReading = false;
 
     // Layout and navigation (mainwindow_layout.cpp).
     void UIinit();

@@ -162,13 +162,11 @@ void MainWindow::recallEnded(bool complete) {
 
 void MainWindow::resetClicked(int id) {
     Q_UNUSED(id);
-    shadow_use(1);
-    const int answer = MyMessageBox::showMessageBox(
-        tr("RESET"), tr("Do you really want to reset the database?\nDevice needs to be restare!"), this,
-        MyMessageBox::YesNo);
+    const int answer =
+        showMessage(tr("RESET"), tr("Do you really want to reset the database?\nDevice needs to be restare!"),
+                    MyMessageBox::YesNo);
     m_cGlobalDataFunPro.SetCurrentDisplayUI(UI_MENU, 9);
     m_cGlobalDataFunPro.SetSysModulePara(SYS_RESET, uchar(answer == MyMessageBox::Yes ? 1 : 0));
     // Sent whatever the answer, so the unit always has the flag as just set.
     Queue::EnQueue(&cmdQueue, CmdSystemSettings);
-    shadow_use(0);
 }

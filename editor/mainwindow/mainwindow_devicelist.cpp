@@ -87,10 +87,8 @@ bool MainWindow::List_switch() {
         return true;
     }
 
-    shadow_use(1);
-    const int answer = MyMessageBox::showMessageBox(
-        tr("Prompt"), tr("Current preset has been changed,do you want to save it?"), this,
-        MyMessageBox::YesNo);
+    const int answer = showMessage(
+        tr("Prompt"), tr("Current preset has been changed,do you want to save it?"), MyMessageBox::YesNo);
     if (answer == MyMessageBox::Yes) {
         {
             QMutexLocker lock(&g_globalDataLock);
@@ -105,7 +103,6 @@ bool MainWindow::List_switch() {
     }
     g_parameter_change = 0;
     switchUnitToPreset(row);
-    shadow_use(0);
     setPresetNo(row);
     return false;
 }

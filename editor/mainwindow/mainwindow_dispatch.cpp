@@ -136,6 +136,7 @@ void MainWindow::presetDownloadEnded() {
     }
     m_loadingWidget->addProgressValue();
     presetNameListInit();
+    m_startupReading = false;
     m_loadingWidget->hide();
     refreshHomeValue();
     setCurrentUI();
@@ -326,7 +327,6 @@ void MainWindow::endPresetUpload(bool succeeded) {
     // The next upload counts its eight packets afresh.
     m_uploadPackets = 0;
     m_loadingWidget->hide();
-    shadow_use(1);
     const bool cleared = Copy_count == -2;
     if (cleared)
         Copy_count = -1;
@@ -335,8 +335,7 @@ void MainWindow::endPresetUpload(bool succeeded) {
         text = cleared ? tr("The Preset reset succeeded") : tr("The preset import was successful");
     else
         text = cleared ? tr("The Preset reset failed") : tr("The preset import failed");
-    MyMessageBox::showMessageBox(tr("Prompt"), text, this, MyMessageBox::Ok);
-    shadow_use(0);
+    showMessage(tr("Prompt"), text, MyMessageBox::Ok);
 }
 
 void MainWindow::showPopup(int index) {

@@ -282,6 +282,12 @@ void MainWindow::devicePresetListwidgetInit(QWidget *parent) {
     // Direct: the export or import runs inside the drop.
     connect(m_deviceList, &MyListWidget::Sendnumber, this, &MainWindow::Receive_number, Qt::DirectConnection);
     connect(m_deviceList, &QListWidget::itemClicked, this, &MainWindow::listwidget1_eclicked);
+    // The press that began the drag chose no preset: the highlight goes back to the one shown.
+    connect(m_deviceList, &MyListWidget::dragEnded, this, [this]() {
+        const int n = m_cGlobalDataFunPro.GetCurrentPresetNum();
+        if (n >= 0 && n < m_deviceList->count())
+            selectDevicePresetRow(n);
+    });
 }
 
 void MainWindow::computerPresetListwidgetInit(QWidget *parent) {

@@ -158,6 +158,11 @@ void MainWindow::signalsInit() {
     // Backup: the global-data step runs at once, inside the IR step that asks for it.
     connect(this, &MainWindow::sig_getGlobalData, this, &MainWindow::slotGetGlobalData);
 
+    // The window shows the unit only once it has read it all: until then the overlay covers it.
+    m_startupReading = true;
+    m_loadingWidget->setProgressValue(0);
+    m_loadingWidget->show();
+    m_loadingWidget->raise();
     m_receive->RequestDeviceSystemData();
     m_receive->RequestAllPresetData();
 }
@@ -214,7 +219,7 @@ void MainWindow::stopWorkers() {
 void MainWindow::DeviceDisconnect(bool Dis) {
     stopWorkers();
     if (Dis) {
-        showMessage(tr("Error"), tr("The device is disconnected"), MyMessageBox::NoButton);
+        showEndingMessage(tr("Error"), tr("The device is disconnected"), MyMessageBox::NoButton);
     }
     QCoreApplication::exit(0);
 }
@@ -224,10 +229,8 @@ void MainWindow::slotRecvDevVersion(int connect) {
         qDebug() << "版本相同";
         return;
     }
-    shadow_use(1);
-    MyMessageBox::showMessageBox(tr("Error"),
-                                 tr("The software version does not match the firmware of your device."), this,
-                                 MyMessageBox::Ok);
+    showEndingMessage(tr("Error"), tr("The software version does not match the firmware of your device."),
+                      MyMessageBox::Ok);
     // Ends at once, but only after the workers have let go of the link.
     stopWorkers();
     std::exit(0);
@@ -244,10 +247,8 @@ void MainWindow::mac_update_ui(int a) {
 void MainWindow::slotRecallFinish() {
     m_loadingWidget->hide();
     Queue::EnQueue(&cmdQueue, CmdRestoreEnd);
-    shadow_use(1);
     stopWorkers();
-    MyMessageBox::showMessageBox(tr("Prompt"), tr("The restore was successful and is about to restart."),
-                                 this, MyMessageBox::NoButton);
+    showEndingMessage(tr("Prompt"), tr("The restore was successful and is about to restart."),
+                      MyMessageBox::NoButton);
     QCoreApplication::exit(0);
-    shadow_use(0);
 }

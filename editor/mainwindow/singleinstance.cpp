@@ -91,8 +91,10 @@ bool SingleInstance::sendMessage(const QString &message, int timeoutMs) {
             return false;
         QThread::msleep(50);
     }
-    socket.write(message.toUtf8());
-    if (!socket.waitForBytesWritten(int(qMax<qint64>(1, deadline.remainingTime()))))
+    // An empty message has no bytes to wait for: the hang-up alone carries it.
+    const QByteArray bytes = message.toUtf8();
+    if (!bytes.isEmpty() && (socket.write(bytes) != bytes.size() ||
+                             !socket.waitForBytesWritten(int(qMax<qint64>(1, deadline.remainingTime())))))
         return false;
     socket.disconnectFromServer();
     if (socket.state() != QLocalSocket::UnconnectedState)

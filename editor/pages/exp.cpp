@@ -173,7 +173,8 @@ QWidget *Exp::paneInit(Pane &pane) {
     layout->setSpacing(0);
 
     auto *left = new QVBoxLayout;
-    left->setContentsMargins(0, 10, 0, 0);
+    // The range box stands clear of the panel's lower edge.
+    left->setContentsMargins(0, 10, 0, 24);
     left->setSpacing(0);
     auto *title = new QLabel(pane.pedal == 1 ? tr("EXP 1 ") : tr("EXP 2 "), w);
     title->setObjectName("titleExp");
@@ -216,7 +217,8 @@ QWidget *Exp::rangeInit(Pane &pane) {
     range->setFixedSize(204, 148);
     auto *layout = new QHBoxLayout(range);
     layout->setSpacing(30);
-    layout->setContentsMargins(0, 40, 0, 0);
+    // Room above and below the two columns, so their unit labels stand clear of the box's edge.
+    layout->setContentsMargins(0, 15, 0, 16);
     for (Bound bound : {Min, Max}) {
         auto *col = new QWidget(range);
         col->setFixedSize(70, 117);

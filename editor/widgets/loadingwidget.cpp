@@ -1,6 +1,7 @@
 #include "loadingwidget.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 
 #include "loading.h"
@@ -9,6 +10,7 @@ LoadingWidget::LoadingWidget(QWidget *parent) : QWidget(parent) {
     setAttribute(Qt::WA_StyledBackground);
     setObjectName("loadingWidget");
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    setFocusPolicy(Qt::StrongFocus);
     setStyleSheet(
         "QWidget#loadingWidget{background-color:rgba(0,0,0,0.6);                                        "
         "border-radius:23px;}");
@@ -63,10 +65,25 @@ void LoadingWidget::showEvent(QShowEvent *event) {
     if (QWidget *p = parentWidget())
         setGeometry(0, 0, p->width(), p->height());
     m_loading->start();
+    if (window()->focusWidget() != this)
+        m_focusBefore = window()->focusWidget();
+    setFocus(Qt::OtherFocusReason);
     QWidget::showEvent(event);
 }
 
 void LoadingWidget::hideEvent(QHideEvent *event) {
     m_loading->stop();
+    if (m_focusBefore && hasFocus())
+        m_focusBefore->setFocus(Qt::OtherFocusReason);
     QWidget::hideEvent(event);
+}
+
+void LoadingWidget::keyPressEvent(QKeyEvent *event) {
+    event->accept();
+}
+
+bool LoadingWidget::focusNextPrevChild(bool next) {
+    Q_UNUSED(next);
+    // Tab would lead the keyboard to a field under the panel.
+    return true;
 }

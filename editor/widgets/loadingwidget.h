@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -7,7 +8,8 @@ class QLabel;
 class Loading;
 
 // The dark panel over the whole main window during long transfers: the spinner beside
-// "<title> <percent>% ...".
+// "<title> <percent>% ...". While shown it holds the keyboard as it covers the mouse, so the window
+// under it takes no edits.
 class LoadingWidget : public QWidget {
     Q_OBJECT
 public:
@@ -26,6 +28,8 @@ public slots:
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void updateText();
@@ -36,4 +40,6 @@ private:
     QString m_title;
     QLabel *m_titleLabel = nullptr;
     Loading *m_loading = nullptr;
+    // Where the keyboard was before the panel took it; it goes back there.
+    QPointer<QWidget> m_focusBefore;
 };

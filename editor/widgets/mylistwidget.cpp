@@ -120,3 +120,8 @@ void MyListWidget::dropEvent(QDropEvent *event) {
     event->setDropAction(Qt::MoveAction);
     event->ignore();
 }
+
+void MyListWidget::startDrag(Qt::DropActions supportedActions) {
+    QListWidget::startDrag(supportedActions);
+    emit dragEnded();
+}

@@ -19,6 +19,9 @@ signals:
     // list_number: the dragged rows, ascending; count: the row under the drop, -1 for none;
     // type: 1 when the device list ("111") received it, 2 for the computer list ("222"), else 0.
     void Sendnumber(QList<int> list_number, int count, int type);
+    // A drag from this list is over, dropped or refused; a refused one leaves the pressed row
+    // highlighted without the click that would have chosen it.
+    void dragEnded();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -28,6 +31,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
 
 private:
     void performDrag();

@@ -12,6 +12,8 @@
 
 MyMessageBox::MyMessageBox(const QString &title, const QString &text, QWidget *parent, StandardButton buttons)
     : QDialog(parent) {
+    // A long text wraps inside the box instead of widening it.
+    setFixedWidth(520);
     resize(520, 242);
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -42,9 +44,9 @@ MyMessageBox::MyMessageBox(const QString &title, const QString &text, QWidget *p
     textLabel->setObjectName("messageBoxInfoLabel");
     textLabel->setTextFormat(Qt::PlainText);
     textLabel->setText(text);
-    textRow->addStretch();
+    textLabel->setWordWrap(true);
+    textLabel->setAlignment(Qt::AlignCenter);
     textRow->addWidget(textLabel);
-    textRow->addStretch();
 
     column->addLayout(titleRow);
     column->addLayout(textRow);

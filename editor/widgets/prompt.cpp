@@ -40,6 +40,8 @@ prompt::prompt(QWidget *parent) : QDialog(parent), ui(new Ui_prompt) {
     ui->lineEdit->setPalette(pal);
     QFont font(fieldFontFamily());
     font.setWeight(75);
+    // 15 of the widest letter ("m") fit the 151 px field, so no name is cut on the left.
+    font.setPixelSize(10);
     ui->lineEdit->setFont(font);
     ui->lineEdit->setAttribute(Qt::WA_MacShowFocusRect, false);
     ui->lineEdit->setPlaceholderText("a-z A-Z 0-9 - and Space");

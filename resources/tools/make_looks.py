@@ -28,6 +28,10 @@ TEXT = "#D6DADE"
 TEXT_DIM = "#7C848C"
 ICON = "#8C949C"
 ICON_HOVER = "#E2E6EA"
+# What cannot be used: flatter and darker than its usable self, outline and mark barely there.
+DISABLED_FACE = "#1A1D21"
+DISABLED_MARK = "#454B51"
+DISABLED_LINE_OP = 0.05
 FONT = "DejaVu Sans Condensed, DejaVu Sans, sans-serif"
 
 STATE_ICON = {"nor": ICON, "hover": ICON_HOVER, "pressed": ACCENT}
@@ -372,6 +376,12 @@ def knob_pieces():
           rect(0.5, 0.5, 29, 13, 6.5, "#2C3238", LINE, 1, stroke_op=0.15) + circle(7, 7, 4.5, ICON))
     write("presetPara/paraSetting/ON", 30, 14,
           rect(0.5, 0.5, 29, 13, 6.5, ACCENT_DEEP, ACCENT, 1) + circle(23, 7, 4.5, "#F2F4F6"))
+    write("presetPara/paraSetting/OFF_disabled", 30, 14,
+          rect(0.5, 0.5, 29, 13, 6.5, DISABLED_FACE, LINE, 1, stroke_op=DISABLED_LINE_OP)
+          + circle(7, 7, 4.5, DISABLED_MARK))
+    write("presetPara/paraSetting/ON_disabled", 30, 14,
+          rect(0.5, 0.5, 29, 13, 6.5, ACCENT_DEEP, ACCENT, 1, fill_op=0.25, stroke_op=0.25)
+          + circle(23, 7, 4.5, DISABLED_MARK))
     # horizontal scroll-bar handle of the parameter view
     for state, suffix in (("nor", "nor"), ("hover", "hover"), ("pressed", "pressed")):
         c = {"nor": "#4A5259", "hover": "#6A737B", "pressed": ACCENT}[state]
@@ -391,12 +401,15 @@ def combos():
     # The sheets give these 30 px side slices but no border widths, so Qt stretches the middle
     # slice alone over the whole box: the middle holds the complete face, the sides stay empty.
     write("ctrl/ctrl_btn_off", 180, 32, rect(30.5, 0.5, 119, 31, 6, PANEL_LO, LINE, 1, stroke_op=0.18))
+    write("ctrl/ctrl_btn_disabled", 180, 32,
+          rect(30.5, 0.5, 119, 31, 6, DISABLED_FACE, LINE, 1, stroke_op=DISABLED_LINE_OP))
     # open: square lower corners meet the list below
     write("ctrl/ctrl_1btn", 180, 32,
           f'<path d="M36.5 0.5 H143.5 A6 6 0 0 1 149.5 6.5 V31.5 H30.5 V6.5 A6 6 0 0 1 36.5 0.5 Z" '
           f'fill="{PANEL}" stroke="{ACCENT}" stroke-opacity="0.9"/>')
     for state, suffix in (("nor", "nor"), ("hover", "hover"), ("pressed", "pressed")):
         write(f"ctrl/ctrl_pulldown_{suffix}", 10, 6, path("M1 1 L5 5 L9 1", STATE_ICON[state], 1.6))
+    write("ctrl/ctrl_pulldown_disabled", 10, 6, path("M1 1 L5 5 L9 1", DISABLED_MARK, 1.6))
     write("ctrl/ctrl_pulldown_bg2", 120, 120,
           f'<path d="M0.5 0 H119.5 V113.5 A6 6 0 0 1 113.5 119.5 H6.5 A6 6 0 0 1 0.5 113.5 Z" '
           f'fill="{BG}" stroke="{LINE}" stroke-opacity="0.16"/>')
@@ -488,8 +501,9 @@ def ctrl_page():
 
 
 def message_box():
+    # An opaque face: nothing of the window under the box shows through its text.
     write("myMessageBox/warningbg", 96, 96,
-          rect(1, 1, 94, 94, 18, "#1F2327", ACCENT, 2, fill_op=0.96, stroke_op=0.55)
+          rect(1, 1, 94, 94, 18, "#1F2327", ACCENT, 2, stroke_op=0.55)
           + rect(22, 1, 52, 3, 1.5, ACCENT))
 
 

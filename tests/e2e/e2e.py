@@ -319,13 +319,21 @@ def write_wav(path, samples=2048):
                                for i in range(samples)))
 
 
-def firmware(path, blocks, name=EDITOR_NAME, magic=b"Vorel_TAG", start=0x08004000):
-    """A firmware container of one branch of whole 512-byte blocks (see the updater's reader)."""
+def firmware(path, blocks, name=EDITOR_NAME, magic=b"Vorel_TAG", start=0x08004000, second=0):
+    """A firmware container of one branch of whole 512-byte blocks (see the updater's reader), and a
+    second branch of that many blocks after it when asked for; returns the first branch's data."""
     data = bytes((i * 7 + i // 512) & 0xFF for i in range(512 * blocks))
-    tag = magic + name.encode().ljust(32, b"\0") + struct.pack("<BBIbi", 0x31, 0x32, 300, 1, start)
-    branch = magic + struct.pack("<IIiBBiI", 640 + 1, 0, len(data), 0x21, 0x22, 1000, start)
+    more = bytes((i * 5 + 3) & 0xFF for i in range(512 * second))
+    count = 2 if second else 1
+    tag = magic + name.encode().ljust(32, b"\0") + struct.pack("<BBIbi", 0x31, 0x32, 300, count, start)
+    tag2_at = 640 + len(data)
+    branch = magic + struct.pack("<IIiBBiI", 640 + 1, tag2_at if second else 0, len(data), 0x21, 0x22, 1000, start)
+    out = tag.ljust(128, b"\0") + branch.ljust(512, b"\0") + data
+    if second:
+        branch2 = magic + struct.pack("<IIiBBiI", tag2_at + 512 + 1, 0, len(more), 0x23, 0x24, 1000, start + 0x4000)
+        out += branch2.ljust(512, b"\0") + more
     with open(path, "wb") as f:
-        f.write(tag.ljust(128, b"\0") + branch.ljust(512, b"\0") + data)
+        f.write(out)
     return data
 
 
@@ -408,6 +416,20 @@ class Day:
             time.sleep(0.2)
             self.x.key(menu, *(["Down"] * entry), "Return")
         return act
+
+    # The module page's type list.
+    TYPE_LIST = (500, 435)
+
+    def choose_type(self, module, key):
+        """The module on the chain, then the type its type list reaches with the key."""
+        slot = self.unit().chain().index(module + 1)
+        self.x.click(self.main, *self.chain_slot(slot))
+        time.sleep(0.5)
+        self.x.click(self.main, *self.TYPE_LIST)
+        popup = self.box_of(self.pid, "the type list", self.main)
+        time.sleep(0.2)
+        self.x.key(popup, key, "Return")
+        time.sleep(0.5)
 
     def close_box(self):
         box = self.box_of(self.pid, "the message", self.main)
@@ -725,19 +747,12 @@ class MenuDay(Day):
             ("recall-end", "Then the editor ends by itself with 0.", self.nothing, self.editor_ended(0)),
         ]
 
-    # On the module page: the type list, the import and delete buttons of a user type.
-    TYPE_LIST, IMPORT, DELETE = (500, 435), (630, 435), (688, 435)
+    # On the module page: the import and delete buttons of a user type.
+    IMPORT, DELETE = (630, 435), (688, 435)
     CAB = 4  # module number
 
     def open_last_cab_type(self):
-        slot = self.unit().chain().index(self.CAB + 1)
-        self.x.click(self.main, *self.chain_slot(slot))
-        time.sleep(0.5)
-        self.x.click(self.main, *self.TYPE_LIST)
-        popup = self.box_of(self.pid, "the type list", self.main)
-        time.sleep(0.2)
-        self.x.key(popup, "End", "Return")
-        time.sleep(0.5)
+        self.choose_type(self.CAB, "End")
 
     def unit(self):
         return vutrace.Unit(self.s.frames())
@@ -827,6 +842,102 @@ class MenuDay(Day):
         after = vutrace.Unit(self.s.frames()).stored
         differ = [n for n in range(256) if after[n] != before[n]]
         expect(not differ, "the restore changed presets %s" % differ[:10])
+
+
+class LooksDay(Day):
+    """How the window looks around its edges: the start-up read under its progress overlay, a name
+    of 15 characters in the rename box, a drag refused on its own list, a question over the MENU
+    page, a disabled list and a disabled EXP switch, the range box, a file dialog."""
+
+    # The unit at the wire's pace, so the start-up read lasts as long as it does with the hardware.
+    scenario = APP_UNIT + "paced = yes\n"
+    NAVIGATION = EditorDay.NAVIGATION
+    MIDI_OUT, RESET, BACKUP = (494, 346), (1159, 97), MenuDay.BACKUP
+    EXP1_FX_LOOP = (240, 345)  # the FX LOOP row of EXP 1's module list
+    LONG_NAME = "WOW MAMMOTH WAH"
+
+    def steps(self):
+        return [
+            ("startup-overlay", "The start-up read at the wire's pace: the progress overlay covers the "
+             "window and counts the packets read; a click on the chain meanwhile reaches nothing.",
+             self.start, self.reading),
+            ("startup-close", "Closing during the read asks \"App will exit\"; the overlay gives way to the "
+             "question.", self.close_main, self.question_shown),
+            ("startup-close-yes", "YES ends the editor with 0.", self.answer(self.YES), self.editor_ended(0)),
+            ("start", "Another start, at full speed: the read is complete and the overlay gone; the name "
+             "field is 56 px tall with the PRESET list right under it.", self.start_fast,
+             self.startup_read_complete),
+            ("rename-long", "Rename from the list's menu and a name of 15 characters: the box shows "
+             "it whole.", self.then(self.menu_entry(self.device_row(1), self.RENAME), self.type_long_name),
+             self.nothing),
+            ("renamed-long", "Return: the unit stores preset 1 under it.",
+             self.marked(lambda: self.x.key(self.main, "Return")), self.renamed_long),
+            ("drop-refused", "01C dragged within the device list and let go on 01D: the list refuses "
+             "the drop, nothing reaches the unit, and the highlight stays on the current preset.",
+             self.marked(lambda: self.x.drag(self.main, self.device_row(2), self.device_row(3))),
+             self.nothing_sent),
+            ("menu-disabled", "MENU, then MIDI OUT: the OMNI MODE list is disabled and looks it.",
+             self.then(self.click_main(*self.NAVIGATION["menu"]), self.marked(self.click_main(*self.MIDI_OUT))),
+             self.midi_out),
+            ("question", "RESET asks whether to reset the unit: the box's face is opaque over the page "
+             "and its text within 520 x 242.", self.marked(self.click_main(*self.RESET)), self.question_shown),
+            ("question-no", "NO: the unit gets its settings with the reset flag clear.",
+             self.answer(self.NO), self.not_reset),
+            ("file-dialog", "BACKUP asks where to save: the file dialog in the window's colours.",
+             self.marked(self.click_main(*self.BACKUP)), self.dialog("Save File")),
+            ("file-dialog-cancel", "Escape closes it and nothing is written.",
+             lambda: self.x.key(self.file_dialog, "Escape"), self.nothing_sent),
+            ("fx-serial", "HOME, FX LOOP on the chain and its first type, SERIAL: the unit stores it.",
+             self.then(self.click_main(*self.NAVIGATION["home"]), self.marked(self.fx_serial)), self.fx_stored),
+            ("exp-disabled", "EXP, then FX LOOP for EXP 1: with the SERIAL loop its MIX switch is disabled "
+             "and looks it; the range box keeps its fields and unit labels clear of the panel's edge.",
+             self.then(self.marked(self.click_main(*self.NAVIGATION["exp"])), self.click_main(*self.EXP1_FX_LOOP)),
+             self.page_requested(6, 1)),
+        ]
+
+    def unit(self):
+        return vutrace.Unit(self.s.frames())
+
+    def reading(self):
+        self.editor_started()
+        time.sleep(1.5)
+        self.s.set_mark()
+        self.x.click(self.main, *self.chain_slot(0))
+        time.sleep(1)
+        sent = [b for _, d, s, b in self.s.since_mark() if d == "host>unit"]
+        expect(not sent, "the click during the read sent %d frames" % len(sent))
+
+    FX = 5  # module number
+
+    def fx_serial(self):
+        self.choose_type(self.FX, "Home")
+
+    def fx_stored(self):
+        wait_for("FX LOOP stored as SERIAL at the unit",
+                 lambda: any(b[2:4] == b"\0\1" for b in host_commands(self.s.since_mark(), 0x90 + self.FX)))
+
+    def start_fast(self):
+        os.remove(self.s.trace)
+        self.s.start_updater(SEEDED)
+
+    def type_long_name(self):
+        time.sleep(0.3)
+        self.x.key(self.main, "ctrl+a")
+        self.x.type(self.main, self.LONG_NAME)
+        time.sleep(0.3)
+
+    def renamed_long(self):
+        wait_for("preset 1 named %r at the unit" % self.LONG_NAME, lambda: self.unit().name(1) == self.LONG_NAME, 20)
+
+    def midi_out(self):
+        sent = wait_for("the system settings at the unit", lambda: host_commands(self.s.since_mark(), 0xA1))
+        expect(sent[-1][5] == 1, "the MIDI port was stored as %d, not 1 (OUT)" % sent[-1][5])
+
+    def not_reset(self):
+        sent = wait_for("the system settings at the unit", lambda: host_commands(self.s.since_mark(), 0xA1))
+        expect(sent[-1][13] == 0, "the reset flag went as %d" % sent[-1][13])
+
+    dialog = MenuDay.dialog
 
 
 class UpdaterBase(Day):
@@ -958,6 +1069,13 @@ class UpdaterFailures(UpdaterBase):
             ("unplugged-update", "Start: the unit is gone after block 3; \"Update Error [ 0 ]\", no reset.",
              self.press(self.START), self.update_broken),
             ("unplugged-close", "Closing the window ends the updater.", self.close_updater, self.updater_ended(0)),
+            ("cut-short", "A container of two branches, which will be cut short after its first branch "
+             "while the update runs.", self.start_cut_short, self.bad_ready),
+            ("cut-short-update", "Start; the file loses its second branch during the update: branch 1 and its "
+             "jump reach the unit, then \"Update failed, please try again.\", no reset.",
+             self.press_and_cut, self.update_cut),
+            ("cut-short-close", "The close button works: the updater ends with 0.", self.click_main(384, 12),
+             self.updater_ended(0)),
             ("fifo", "\"config.ini\" names a FIFO as the last file used: the window shows its path.",
              self.start_fifo, self.bad_ready),
             ("fifo-start", "Start: \"Open Firmware Fail\" at once, nothing is written to the unit, and the "
@@ -969,6 +1087,29 @@ class UpdaterFailures(UpdaterBase):
             ("retry-close", "Start, now the close button, ends the updater with 0.", self.press(self.START),
              self.updater_ended(0)),
         ]
+
+    CUT_BLOCKS = 16
+
+    def start_cut_short(self):
+        self.cut = os.path.join(self.s.out, "Zenvo Kap Pro two branches.vf")
+        firmware(self.cut, self.CUT_BLOCKS, second=4)
+        self.set_setting(self.cut)
+        os.remove(self.s.trace)
+        # Each answer 50 ms late: the first branch takes most of a second, time to cut the file.
+        self.s.start_updater(BOOT_UNIT + "reply_delay_ms = 50\n")
+
+    def press_and_cut(self):
+        self.press(self.START)()
+        wait_for("block 0 at the unit", lambda: host_commands(self.s.since_mark(), 0x21), 10)
+        os.truncate(self.cut, 640 + 512 * self.CUT_BLOCKS)
+
+    def update_cut(self):
+        wait_for("branch 1's jump at the unit", lambda: host_commands(self.s.since_mark(), 0x0C), 20)
+        time.sleep(1)
+        frames = self.s.since_mark()
+        expect(len(host_commands(frames, 0x21)) == self.CUT_BLOCKS, "branch 1 did not reach the unit whole")
+        expect(not host_commands(frames, 0x23), "blocks of the cut branch were sent")
+        expect(not host_commands(frames, 0xFF), "the unit was reset")
 
     def start_fifo(self):
         fifo = os.path.join(self.s.out, "Zenvo Kap Pro pipe.vf")
@@ -1041,8 +1182,8 @@ class EditorFailures(Day):
             ("upload-unplugged", "Paste on 01D: the unit is pulled out at the upload's fourth packet; "
              "\"The device is disconnected\" for a second.",
              self.menu_entry(self.device_row(3), self.PASTE), self.upload_cut),
-            ("upload-unplugged-end", "The upload's own result, \"The preset import failed\", waits for Ok; "
-             "then the editor ends with 0.", self.dismiss_upload_failure, self.editor_ended(0)),
+            ("upload-unplugged-end", "The notice is the one message shown: the upload's own result gives way "
+             "to it, and the editor ends with 0.", self.dismiss_upload_failure, self.editor_ended(0)),
         ]
 
     def start_unplugged(self):
@@ -1107,7 +1248,7 @@ class EditorFailures(Day):
 
 
 DAYS = {"editor": EditorDay, "menu": MenuDay, "updater": UpdaterDay, "editor-failures": EditorFailures,
-        "updater-failures": UpdaterFailures}
+        "updater-failures": UpdaterFailures, "looks": LooksDay}
 
 
 def sanitizer_reports(log):

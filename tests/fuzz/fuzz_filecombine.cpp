@@ -1,34 +1,16 @@
-// The firmware container reader on arbitrary files, with the check the update makes before the unit
-// hears anything: a container that passes it must deliver every branch tag and whole blocks of data,
-// and no reading of any branch may fault, checked or not.
+// The firmware container reader on arbitrary containers (in memory), with the check the update makes
+// before the unit hears anything: a container that passes it must deliver every branch tag and whole blocks
+// of data, and no reading of any branch may fault, checked or not.
 #include "filecombine.h"
 #include "vflayout.h"
-
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
-
-const QByteArray &inputPath() {
-    static QTemporaryDir dir;
-    static const QByteArray path = dir.filePath(QStringLiteral("input.vf")).toUtf8();
-    return path;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    {
-        QFile f(QString::fromUtf8(inputPath()));
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            std::abort();
-        f.write(reinterpret_cast<const char *>(data), qint64(size));
-    }
     FileCombine file;
-    const qint64 size0 = file.Read(inputPath());
+    const qint64 size0 =
+        file.ReadBytes(QByteArray::fromRawData(reinterpret_cast<const char *>(data), int(size)));
     if (size0 == 0)
         return 0;
     if (size0 != qint64(size))

@@ -7,11 +7,13 @@
 // byte stream or, so that the fuzzer reaches every command past the CRC, a list of frames
 // (command, payload length, payload) that the harness completes with their CRC.
 #include "backupfile.h"
+#include "capturelink.h"
 #include "cglobaldatafunpro.h"
 #include "devicecmd.h"
 #include "deviceframe.h"
 #include "fuzzlink.h"
 #include "globaldata.h"
+#include "imagereset.h"
 #include "presetpacknum.h"
 #include "usbreceivethread.h"
 #include "versioncheck.h"
@@ -20,11 +22,15 @@
 #include <QDir>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
+#include <QVarLengthArray>
 #include <QVector>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -68,7 +74,16 @@ QVector<QByteArray> framesFrom(const uint8_t *data, size_t size) {
 
 // What the window reads after a report (the device layer's accessors only): every value must come back
 // through the accessors' failure values, never from beyond a table.
+// While a request's frame is being written (the staging buffer held), reads wait for the write's end,
+// as the window's queued reads would.
+bool g_inWrite = false;
+QVector<int> g_deferred;
+
 void readBack(int cmd) {
+    if (g_inWrite) {
+        g_deferred.append(cmd);
+        return;
+    }
     cGlobalDataFunPro &g = m_cGlobalDataFunPro;
     const int m = g.GetModuleNumWithCmd(ushort(cmd));
     for (int module = 0; module < ModuleCount; ++module) {
@@ -97,9 +112,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size < 2)
         return 0;
     MyLibusb &l = link();
-    resetGlobalData();
-    for (auto &count : presetPackNum)
-        count = 0;
+    static ImageReset image;
+    static int inputs = 0;
+    // The report application writes a stored preset's records only for its packets and for a save: the
+    // presets those name are put back with everything outside the preset tables; now and then the whole
+    // image is checked, so that a write elsewhere does not go unseen.
+    struct Reset {
+        ~Reset() {
+            QVarLengthArray<int, 16> touched;
+            for (int n = 0; n < PresetCount; ++n)
+                if (presetPackNum[n].exchange(0) != 0)
+                    touched.append(n);
+            const int saved = m_cGlobalDataFunPro.SaveLocation.exchange(0);
+            if (saved >= 0 && saved < PresetCount)
+                touched.append(saved);
+            image.restoreAllBut(touched);
+            if (++inputs % 64 == 0 && !image.isPowerOn()) {
+                std::fprintf(stderr,
+                             "fuzz_reports: a report changed a stored preset the reset does not know of\n");
+                std::abort();
+            }
+        }
+    } reset;
 
     const bool framed = data[0] & 1;
     const bool answerBackups = data[0] & 2;
@@ -132,13 +166,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         }
         feed(run);
         run.clear();
-        BackupFile request(FuzzLink::instance().sender.get());
-        request.setPacing({0.0, 20});
-        QObject context;
-        QMetaObject::invokeMethod(
-            &context, [&feed, f] { feed(f); }, Qt::QueuedConnection);
+        // The answer arrives while the request's frame is being written, as fast as a unit could be.
+        FuzzLink &fl = FuzzLink::instance();
+        bool fed = false;
+        capturelink::onFrame = [&](const uint8_t *frame, size_t n) {
+            if (!fed && n > DeviceFrame::CommandOffset &&
+                frame[DeviceFrame::CommandOffset] == CmdBackupData) {
+                fed = true;
+                g_inWrite = true;
+                feed(f);
+                g_inWrite = false;
+            }
+        };
+        BackupFile request(fl.sender.get());
+        request.setPacing({0.0, 0});
         request.getBackupData(b[5], b[6], b[7]);
-        QCoreApplication::processEvents(); // delivered now if the request was not made
+        capturelink::onFrame = nullptr;
+        for (int cmd : std::exchange(g_deferred, {}))
+            readBack(cmd);
+        if (!fed)
+            feed(f); // the request was not made: the answer comes unasked
     }
     feed(run);
     return 0;

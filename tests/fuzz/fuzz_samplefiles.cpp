@@ -5,9 +5,9 @@
 #include "cwavfile.h"
 #include "irnrpayload.h"
 #include "samplefile.h"
+#include "scratchdir.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdlib>
@@ -17,7 +17,7 @@
 namespace {
 
 const QString &inputPath() {
-    static QTemporaryDir dir;
+    static ScratchDir dir;
     static const QString path = dir.filePath(QStringLiteral("input.wav"));
     return path;
 }

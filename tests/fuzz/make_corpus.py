@@ -127,6 +127,108 @@ def reply_corpus(out):
     write(d, "bulk_read", reads(0x42, [b"\x00" + (query + erase + block) * 20]))
 
 
+def version_reply(mode, name=b"TIRSA", version=b"V1.0.0", bulk=False):
+    """The unit's answer to the mode query, in the HID (64 bytes) or bulk layout (one byte later)."""
+    r = bytearray(65 if bulk else 64)
+    at = 1 if bulk else 0
+    r[at:at + 6] = frame(0x00, b"\x00")[:6]
+    r[at + 6:at + 6 + len(name)] = name
+    for k, v in enumerate((b"B1.0.0", version, b"H1.0")):
+        r[at + 38 + 7 * k:at + 38 + 7 * k + len(v)] = v
+    r[at + 59:at + 60] = mode
+    return bytes(r)
+
+
+def version_corpus(out):
+    d = os.path.join(out, "fuzz_versionreply")
+    def reads(*replies):
+        return b"".join(struct.pack("<H", len(r)) + r for r in replies)
+    for kind in range(7):
+        for mode in (b"A", b"B", b"C"):
+            write(d, "kind%d_%s" % (kind, mode.decode()), bytes([kind, 5]) + b"TIRSA" + reads(version_reply(mode)))
+    write(d, "named_unit", bytes([3, 13]) + b"ZENVO KAP PRO" + reads(version_reply(b"B", name=b"ZENVO KAP PRO")))
+    write(d, "silent_then_answer", bytes([3, 0]) + reads(b"", b"", version_reply(b"A")))
+    write(d, "silent", bytes([3, 0]) + reads(b"", b"", b"", b"", b""))
+    write(d, "read_fails", bytes([3, 0]) + b"\xff\xff")
+    write(d, "short_reply", bytes([3, 5]) + b"TIRSA" + reads(version_reply(b"A")[:40]))
+    write(d, "bulk_layout", bytes([3, 5]) + b"TIRSA" + reads(version_reply(b"B", bulk=True)[:64]))
+
+
+def update_input(branches, answers=b"", other_unit=False, erase=(0x42, 0x43), wait=1):
+    """fuzz_updatesequence: flags, erase command and reply, wait, parameter, then per branch its block
+    count, block command and reply, reply wait and start address; then one answer choice per reply."""
+    flags = (1 if other_unit else 0) | ((len(branches) - 1) << 1)
+    out = bytes([flags, erase[0], erase[1], wait - 1]) + struct.pack("<I", 0x08004000)
+    for blocks, start in branches:
+        out += bytes([blocks - 1, 0x44, 0x45, 0]) + struct.pack("<I", start)
+    return out + answers
+
+
+def update_corpus(out):
+    d = os.path.join(out, "fuzz_updatesequence")
+    write(d, "one_block", update_input([(1, 0x10)]))
+    write(d, "four_branches", update_input([(4, 0x10), (2, 0x80), (1, 0xFFFE), (3, 0x2000)]))
+    write(d, "silent_erase", update_input([(2, 0x10)], bytes([2, 0, 0])))
+    write(d, "block_refused", update_input([(3, 0x10)], bytes([0, 0, 4])))
+    write(d, "block_other_code", update_input([(3, 0x10)], bytes([0, 3])))
+    write(d, "split_and_noise", update_input([(2, 0x10), (2, 0x20)], bytes([5, 6, 5, 6, 5])))
+    write(d, "raw_answer", update_input([(1, 0x10)], bytes([0, 7, 9]) + b"\x09\xAA\x55\x03\x00\x45\x01\x00\x00"))
+    write(d, "same_codes", update_input([(2, 0x10)], erase=(0x44, 0x45)))
+    write(d, "other_unit", update_input([(1, 0x10)], other_unit=True))
+
+
+def settings_corpus(out):
+    d = os.path.join(out, "fuzz_settings")
+    shipped = (b"[Device]\nName=Zenvo Kap Pro\nAppVersion=B1.0.0\nPath=/opt/zenvo/Firmware/ZENVO KAP PRO.vf\n"
+               b"[Color]\nparaColor=#63E38C\npresetListSelectColor=#CCCCCC\npresetListHoverColor=gray\n")
+    def entry(spelling, unit_version, text):
+        return bytes([spelling, len(unit_version)]) + unit_version + text
+    write(d, "shipped", entry(0, b"B1.0.0", shipped))
+    write(d, "lower_case_name", entry(1, b"b1.0.0", shipped))
+    write(d, "upper_case_name", entry(2, b"V1.0.3", shipped.replace(b"B1.0.0", b"V1.0.1")))
+    write(d, "empty", entry(0, b"", b""))
+    write(d, "quoted_and_lists", entry(0, b"B1.2", b'[Device]\nName="Zenvo, Kap"\nAppVersion=B1.2, B1.3\n'
+                                                  b'Path=C:\\fw\\a.vf\n[Color]\nparaColor=@Variant(\\0\\0\\0\\x7f)\n'))
+    write(d, "bad_colours", entry(0, b"V2.10.0", b"[Color]\nparaColor=#12\npresetListSelectColor=notacolour\n"
+                                                 b"presetListHoverColor=rgb(1,2,3)\n[Device]\nAppVersion=V2.10.9\n"))
+    write(d, "latin1_and_escapes", entry(0, b"B1.0.0", b"[Device]\nName=Caf\xe9 \\x263a\nAppVersion=\n"))
+
+
+def import_corpus(out):
+    """fuzz_presetimport: whole files as the window imports them (at least 1 KiB, as real exports are)."""
+    d = os.path.join(out, "fuzz_presetimport")
+    here = os.path.dirname(os.path.abspath(__file__))
+    with open(os.path.join(here, "..", "device", "data", "cleared_slot.tn"), "rb") as f:
+        exported = f.read()
+    write(d, "cleared_slot.tn", exported)
+    doc = json.loads(exported)
+    preset = doc["Preset"]
+    preset.update({"Preset102": "Caf\u00e9 Lead", "Preset101": 260, "Preset19": 2, "Preset20": 58})
+    write(d, "edited.tn", json.dumps(doc, indent=4, sort_keys=True).encode())
+    preset.update({"Preset76": 11, "Preset86": 1})
+    write(d, "chain_repeats.tn", json.dumps(doc, indent=4, sort_keys=True).encode())
+    write(d, "other_device.tn", exported.replace(b'"device": "TIRSA"', b'"device": "OTHER"'))
+    write(d, "short.tn", exported[:1000])
+    write(d, "cut.tn", exported[:len(exported) // 2])
+    least = {"Preset%d" % (76 + 2 * j): j + 1 for j in range(11)}
+    least["Preset101"] = 120
+    write(d, "least_padded.tn", tn_document(least) + b" " * 1024)
+
+
+def instance_corpus(out):
+    """fuzz_singleinstance: the sender's choice byte, then the message."""
+    d = os.path.join(out, "fuzz_singleinstance")
+    write(d, "later_start", b"\x00raise_window_noop")
+    write(d, "bare_socket_split", bytes([1 | (5 << 2)]) + b"raise_window_noop")
+    write(d, "broken_off", bytes([3 | (9 << 2)]) + b"raise_window_noop")
+    write(d, "empty", b"\x01")
+    # Once a finding: a later start's empty message was delivered but reported as not sent.
+    write(d, "later_start_empty", b"\x00")
+    write(d, "later_start_nul_first", bytes.fromhex("000062d00018641a23"))
+    write(d, "not_utf8", b"\x01\xff\xfe\xc3(\xe2\x82")
+    write(d, "long", b"\x00" + "\u00e9\u263a".encode() * 1000)
+
+
 def wav(rate, bits, channels, frames, tag=1, extensible_sub=None):
     width = bits // 8
     data = bytearray()
@@ -185,16 +287,39 @@ def patch(offset, data):
     return struct.pack("<I", offset)[:3] + bytes([len(data)]) + data
 
 
+GX_IR_RECORDS = GX_IR_COUNT - 30 * 3087
+GX_IR_NAMES = GX_IR_COUNT + 1 + 30
+GX_GLOBAL_BLOCK = GX_SIZE - 320
+
+
+def gx_patches():
+    """Patch lists over the power-on image: (name, patch bytes)."""
+    ir = patch(GX_IR_COUNT, bytes([3, 1, 12, 30]))
+    ir += patch(GX_IR_NAMES, b"Cab One\0\0\0\0\0\0\0\0Cab Twelve\0\0\0\0\0Fifteen chars!!")
+    ir += b"".join(patch(GX_IR_RECORDS + 3087 * r + 512 * k, bytes([0x10 * r + k]) * 200)
+                   for r in range(3) for k in range(6))
+    return [
+        ("power_on", b""),
+        ("three_ir_records", ir),
+        ("too_many_records", patch(GX_IR_COUNT, bytes([31]))),
+        ("bad_slot", patch(GX_IR_COUNT, bytes([2, 0, 31]))),
+        ("preset_names", b"".join(patch(12 + 4112 * n, b"P%02d" % n + bytes(13)) for n in range(0, 256, 31))),
+        ("edit_buffer", patch(GX_CUR_PRESET, bytes(range(255)))),
+        ("global_block", patch(GX_GLOBAL_BLOCK, bytes(range(200))) + patch(GX_GLOBAL_BLOCK + 200, bytes(120))),
+    ]
+
+
 def gx_corpus(out):
-    d = os.path.join(out, "fuzz_gxloader")
-    write(d, "power_on", bytes(4))
-    write(d, "restore_power_on", bytes([2, 0, 0, 0]))
-    write(d, "three_ir_records", bytes([2, 0, 0, 0]) + patch(GX_IR_COUNT, bytes([3, 1, 12, 30])))
-    write(d, "too_many_records", bytes(4) + patch(GX_IR_COUNT, bytes([31])))
-    write(d, "bad_slot", bytes(4) + patch(GX_IR_COUNT, bytes([2, 0, 31])))
+    d = os.path.join(out, "fuzz_gxreader")
+    for name, patches in gx_patches():
+        write(d, name, bytes(4) + patches)
     write(d, "short_file", bytes([1]) + struct.pack("<I", GX_SIZE - 1)[:3])
-    write(d, "preset_names", bytes(4) + b"".join(patch(12 + 4112 * n, b"P%02d" % n + bytes(13)) for n in range(0, 256, 31)))
-    write(d, "edit_buffer", bytes(4) + patch(GX_CUR_PRESET, bytes(range(255))))
+    write(d, "empty_file", bytes([1, 0, 0, 0]))
+    d = os.path.join(out, "fuzz_restorestream")
+    for name, patches in gx_patches():
+        write(d, name, bytes([255]) + patches)
+    write(d, "ir_unanswered_at_10", bytes([10]) + gx_patches()[1][1])
+    write(d, "ir_unanswered_at_0", bytes([0]) + gx_patches()[1][1])
 
 
 def tn_document(preset, device="TIRSA"):
@@ -244,7 +369,9 @@ def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     out = sys.argv[1]
-    for make in (frames_corpus, reports_corpus, reply_corpus, sample_corpus, gx_corpus, vf_corpus, tn_corpus):
+    for make in (frames_corpus, reports_corpus, reply_corpus, sample_corpus, gx_corpus, vf_corpus, tn_corpus,
+                 version_corpus, update_corpus, settings_corpus, import_corpus,
+                 instance_corpus):
         make(out)
 
 

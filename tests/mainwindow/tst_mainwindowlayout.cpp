@@ -108,7 +108,8 @@ private slots:
         row("exp2StatusLabel", 0, "QLabel", free, "EXP", true);
         row("Exp", 0, "Exp", free, "", false);
         row("Menu", 0, "Menu", free, "", false);
-        row("loadingWidget", 0, "LoadingWidget", free, "", false);
+        // The silent unit never ends the start-up read, so its overlay stays over the window.
+        row("loadingWidget", 0, "LoadingWidget", free, "", true);
     }
 
     void widgetTree() {
@@ -159,6 +160,9 @@ private slots:
             QCOMPARE(list->focusPolicy(), Qt::NoFocus);
         }
         QCOMPARE(window()->findChild<QWidget *>("presetnameqss")->parentWidget()->minimumWidth(), 272);
+        // The read's overlay holds the keyboard; title_min has it once the overlay is gone.
+        QCOMPARE(window()->focusWidget(), static_cast<QWidget *>(p.loadingWidget()));
+        p.loadingWidget()->hide();
         QCOMPARE(window()->focusWidget(), window()->findChild<QWidget *>("title_min"));
     }
 

@@ -87,6 +87,24 @@ private slots:
         QVERIFY(window.isVisible());
     }
 
+    // Whatever a later start sends arrives as it was sent, and the sender hears that it went.
+    void everyMessageArrives_data() {
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("not ASCII") << QString::fromUtf8("Caf\xc3\xa9 \xe2\x98\xba");
+        QTest::newRow("long") << QString(20000, QLatin1Char('x'));
+    }
+
+    void everyMessageArrives() {
+        QFETCH(QString, message);
+        SingleInstance first("Brisko SELKA Edit");
+        QSignalSpy received(&first, &SingleInstance::messageReceived);
+        SingleInstance second("Brisko SELKA Edit");
+        QVERIFY(second.sendMessage(message, 4000));
+        QVERIFY(received.wait(4000));
+        QCOMPARE(received.at(0).at(0).toString(), message);
+    }
+
     void otherIdsDoNotMeet() {
         SingleInstance a("Brisko SELKA Edit");
         SingleInstance b("Another Program");

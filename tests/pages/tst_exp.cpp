@@ -8,6 +8,7 @@
 #include <QtTest>
 #include <cstring>
 
+#include "commonhelper.h"
 #include "customcircleslider.h"
 #include "exp.h"
 #include "globaldata.h"
@@ -354,6 +355,32 @@ private slots:
     }
 
     // A type change clears exactly the six EXP arrays of its module, silently.
+    // Under its sheet the range box keeps its unit labels clear of its lower edge and itself clear of
+    // the pane's, and five-digit values fit the fields whole.
+    void rangeBoxRoom() {
+        CommonHelper::loadQss({":/qss/qss/exp.qss"});
+        Exp page;
+        page.resize(1192, 664);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        for (int pane = 0; pane < 2; ++pane) {
+            QWidget *w = page.findChildren<QWidget *>("wExp").at(pane);
+            QWidget *range = w->findChild<QWidget *>("rangeWidget");
+            QCOMPARE(range->size(), QSize(204, 148));
+            const QRect box(range->mapTo(w, QPoint(0, 0)), range->size());
+            QVERIFY2(box.bottom() < w->height() - 20, qPrintable(QString::number(box.bottom())));
+            for (QLineEdit *field : range->findChildren<QLineEdit *>("rangeEdit")) {
+                QCOMPARE(field->size(), QSize(44, 20));
+                const QFontMetrics metrics(field->font());
+                QVERIFY(metrics.horizontalAdvance("44100") <= field->contentsRect().width() - 4);
+                QLabel *unit = field->parentWidget()->findChild<QLabel *>();
+                const int bottom = unit->mapTo(range, QPoint(0, unit->height())).y();
+                QVERIFY2(bottom <= range->height() - 8, qPrintable(QString::number(bottom)));
+            }
+        }
+        qApp->setStyleSheet(QString());
+    }
+
     void clearData() {
         for (int m = 0; m < ModuleCount; ++m)
             std::fill(block(m).words(), block(m).words() + block(m).wordCount(), ushort(3));

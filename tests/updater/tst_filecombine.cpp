@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstring>
+
 class TestFileCombine : public QObject {
     Q_OBJECT
     QTemporaryDir dir;
@@ -38,6 +40,34 @@ private slots:
         QCOMPARE(f.GetBraTag(3, tag), 0);
         QCOMPARE(f.GetBraTag(0, tag), 0);
         QVERIFY(f.Verify());
+    }
+
+    // The bytes in memory read as the same file does, however long the chain of tags.
+    void memoryReadsAsTheFile() {
+        TestContainer c;
+        for (int k = 0; k < 40; ++k)
+            c.branches.append({TestContainer::pattern(512 * (1 + k % 3), k)});
+        const QByteArray bytes = c.build();
+        FileCombine fromFile, fromMemory;
+        QCOMPARE(fromFile.Read(writeFile(dir.path(), "long.vf", bytes).toUtf8()), qint64(bytes.size()));
+        QCOMPARE(fromMemory.ReadBytes(bytes), qint64(bytes.size()));
+        QVERIFY(fromFile.Verify());
+        QVERIFY(fromMemory.Verify());
+        for (int k = c.branches.size(); k >= 1;
+             k -= 7) { // from the far end first: the chain is followed on demand
+            uint8_t a[512], b[512];
+            QCOMPARE(fromMemory.GetBraTag(k, b), 512);
+            QCOMPARE(fromFile.GetBraTag(k, a), 512);
+            QCOMPARE(QByteArray(reinterpret_cast<char *>(b), 512), bytes.mid(c.tagOffset(k), 512));
+            QVERIFY(std::memcmp(a, b, 512) == 0);
+            QByteArray da, db;
+            QCOMPARE(fromMemory.GetBraTagData(k, db), qint64(c.branches[k - 1].data.size()));
+            QCOMPARE(fromFile.GetBraTagData(k, da), qint64(c.branches[k - 1].data.size()));
+            QCOMPARE(db, c.branches[k - 1].data);
+            QCOMPARE(da, db);
+        }
+        QCOMPARE(fromMemory.ReadBytes(bytes.left(100)), qint64(0));
+        QCOMPARE(fromMemory.size(), qint64(0));
     }
 
     void oneBranchOf1024IsThe1664ByteFile() {

@@ -7,6 +7,7 @@
 #include <QtTest>
 #include <functional>
 
+#include "commonhelper.h"
 #include "modalbox.h"
 #include "mymessagebox.h"
 
@@ -82,6 +83,41 @@ private slots:
         QCOMPARE(MyMessageBox::showMessageBox("Error", "Text", nullptr, MyMessageBox::NoButton), 0);
         QTest::qWait(1200); // the self-close time passes with no box left
         QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // Under its sheet a long text wraps inside the box's 520 x 242 instead of widening it.
+    void longTextWrapsInsideTheBox_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("buttons");
+        QTest::newRow("restore finished") << "The restore was successful and is about to restart." << 0;
+        QTest::newRow("two lines") << "Do you really want to reset the database?\nDevice needs to be restare!"
+                                   << int(MyMessageBox::YesNo);
+        QTest::newRow("short") << "Open error" << int(MyMessageBox::Ok);
+    }
+
+    void longTextWrapsInsideTheBox() {
+        QFETCH(QString, text);
+        QFETCH(int, buttons);
+        CommonHelper::loadQss({":/qss/qss/mymessagebox.qss"});
+        QWidget parent;
+        QSize size;
+        QRect label, frame;
+        whenShown([&](QWidget *box) {
+            size = box->size();
+            auto *info = box->findChild<QWidget *>("messageBoxInfoLabel");
+            label = QRect(info->mapTo(box, QPoint(0, 0)), info->size());
+            frame = box->findChild<QWidget *>("messageBoxDialog")->geometry();
+            box->close();
+        });
+        MyMessageBox::showMessageBox("Prompt", text, &parent, MyMessageBox::StandardButton(buttons));
+        qApp->setStyleSheet(QString());
+        QCOMPARE(size, QSize(520, 242));
+        // Within the face, clear of its 23 px border.
+        QVERIFY2(frame.adjusted(23, 23, -23, -23).contains(label), qPrintable(QString("label %1,%2 %3x%4")
+                                                                                  .arg(label.x())
+                                                                                  .arg(label.y())
+                                                                                  .arg(label.width())
+                                                                                  .arg(label.height())));
     }
 
     void boxIsDeletedAfterwards() {

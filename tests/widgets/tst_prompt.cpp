@@ -1,4 +1,5 @@
 // The rename box: what ends it, what it reports, and which characters it takes.
+#include <QFontDatabase>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -91,6 +92,30 @@ private slots:
                                              << "abc";
         QTest::newRow("15 characters at most") << "abcdefghijklmnopqrst"
                                                << "abcdefghijklmno";
+    }
+
+    // The field's font is the one the resources ship, and a name of 15 of its widest letter shows
+    // whole: with the cursor after it nothing has scrolled out on the left.
+    void longestNameShowsWhole() {
+        Fixture f;
+        const int id = QFontDatabase::addApplicationFont(":/Fonts/Fonts/SourceHanSansCN-Regular_0.otf");
+        QVERIFY(id >= 0);
+        QCOMPARE(f.field->font().family(), QFontDatabase::applicationFontFamilies(id).value(0));
+        const QFontMetrics metrics(f.field->font());
+        QChar widest = QLatin1Char('a');
+        for (QChar c : QString("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 "))
+            if (metrics.horizontalAdvance(c) > metrics.horizontalAdvance(widest))
+                widest = c;
+        const QString name(15, widest);
+        QVERIFY(f.open(name));
+        QCOMPARE(f.field->text(), name);
+        auto cursorX = [&f]() { return f.field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(); };
+        f.field->end(false);
+        const int atEnd = cursorX();
+        f.field->home(false);
+        const int atStart = cursorX();
+        QCOMPARE(atEnd - atStart, metrics.horizontalAdvance(name));
+        QVERIFY(atEnd < f.field->width());
     }
 
     void typingRules() {

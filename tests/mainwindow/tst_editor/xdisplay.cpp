@@ -14,6 +14,13 @@ Display *dpy(void *p) {
     return static_cast<Display *>(p);
 }
 
+// Xlib's default handler ends the process on any error. A window can close between the moment the
+// test finds it and the moment it acts on it (a box that closes itself, a progress overlay): that is
+// no reason to end the test; the test's own checks tell whether the step did what it should.
+int ignoreXError(Display *, XErrorEvent *) {
+    return 0;
+}
+
 QString titleOf(Display *d, ::Window w) {
     Atom netName = XInternAtom(d, "_NET_WM_NAME", False);
     Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
@@ -52,6 +59,7 @@ XDisplay::XDisplay() {
         return;
     m_name = ":" + QString::fromLatin1(out.trimmed());
     m_display = XOpenDisplay(m_name.toLatin1().constData());
+    XSetErrorHandler(ignoreXError);
     // A compositing manager, so translucent frameless windows show as on a desktop, not black.
     if (m_display && !QStandardPaths::findExecutable("xcompmgr").isEmpty()) {
         m_compositor = std::make_unique<QProcess>();

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The running editor, as shipped, under Xvfb against the preloaded virtual unit (seeded, not paced):
-# its idle CPU and wake-ups per thread over 10 s, and its resident and private memory once the start-up
-# read is done, each beside an empty Qt window of the same size measured over the same 10 s
-# (bench/qtbaseline.cpp). The unit's trace file is set, so the unit keeps no frame log in the editor's
-# memory.
+# its idle CPU and wake-ups per thread over 10 s, its resident and private memory once the start-up
+# read is done, and the time from process start to its first picture on the X server, each beside an
+# empty window with the editor's window attributes measured the same way (bench/qtbaseline.cpp). Both
+# run with the unit preloaded and opened, so the stand-in's own memory is in the reference too; the
+# unit's trace file is set, so it keeps no frame log in memory.
 #   editor_idle.sh <build folder>
 set -uo pipefail
 if [ -z "${EDITOR_BENCH_XVFB:-}" ]; then
@@ -15,11 +16,13 @@ src=$(cd "$(dirname "$0")/.." && pwd)
 editor="$build/bin/Zenvo Kap Pro"
 baseline="$build/bench/qtbaseline"
 preload="$build/virtualunit/libvirtualunit-preload.so"
+probe="$build/bench/libfirstpaintprobe.so"
 scenario="$src/virtualunit/scenarios/seeded.ini"
-for f in "$editor" "$baseline" "$preload"; do
+for f in "$editor" "$baseline" "$preload" "$probe"; do
   if [ ! -e "$f" ]; then
     echo "editor_idle_cpu: not measured ($f is not built)"
     echo "editor_rss: not measured"
+    echo "editor_first_paint: not measured"
     exit 0
   fi
 done
@@ -49,14 +52,53 @@ wakeup_rates() {
     END { printf "%.1f\t%s", total, (list == "" ? "none" : list) }' "$1" "$2"
 }
 
+# The same unit, answering nothing: the preloaded unit makes its answers inside the program's own
+# writes, which a unit on the cable does not, so the first paint is timed without them.
+quiet="$work/quiet.ini"
+{ cat "$scenario"; echo "no_reply = yes"; } >"$quiet"
+
+# Starts a program as a user does (logging as shipped), with the unit preloaded ($3: its scenario,
+# the seeded one by default); $! is its id.
+start() {
+  env HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" TMPDIR="$work/tmp" VU_SCENARIO="${3:-$scenario}" \
+      VU_TRACE="$work/trace-$2.txt" FIRSTPAINT_FILE="$work/paint-$2.txt" LD_PRELOAD="$preload:$probe" "$1" \
+      >"$work/$2.log" 2>&1 &
+}
+
+# Milliseconds from the start of a program to its first picture on the X server, the median of runs.
+first_paint_ms() {
+  local run t0 pid
+  for run in 1 2 3 4 5; do
+    rm -f "$work/paint-$2.txt" "$work/trace-$2.txt"
+    t0=$(date +%s%N)
+    start "$1" "$2" "$quiet"
+    pid=$!
+    for _ in $(seq 1 500); do
+      [ -s "$work/paint-$2.txt" ] && break
+      sleep 0.01
+    done
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    if [ -s "$work/paint-$2.txt" ]; then
+      awk -v t0="$t0" '{ printf "%.1f\n", ($1 - t0) / 1e6 }' "$work/paint-$2.txt"
+    fi
+  done | sort -n | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)]; else print 0 }'
+}
+
 measure() {
   cd "$build/bin"
-  env XDG_RUNTIME_DIR="$work/runtime" "$baseline" &
+  local epaint bpaint
+  bpaint=$(first_paint_ms "$baseline" base)
+  epaint=$(first_paint_ms "$editor" editor)
+  awk -v e="$epaint" -v b="$bpaint" 'BEGIN {
+    printf "editor_first_paint: %.0f ms from process start to the first picture, median of 5 starts " \
+           "(reference: empty window %.0f ms, ratio %.2f)\n", e, b, (b > 0 ? e / b : 0) }'
+
+  start "$baseline" base
   local base=$!
-  env HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" TMPDIR="$work/tmp" QT_LOGGING_RULES="*.debug=false;*.info=false" \
-      VU_SCENARIO="$scenario" VU_TRACE="$work/trace.txt" LD_PRELOAD="$preload" "$editor" >"$work/editor.log" 2>&1 &
+  start "$editor" editor
   local ed=$!
-  if ! python3 "$src/scripts/vutrace.py" wait "$work/trace.txt" 120 >/dev/null; then
+  if ! python3 "$src/scripts/vutrace.py" wait "$work/trace-editor.txt" 120 >/dev/null; then
     echo "editor_idle_cpu: not measured (the start-up read did not complete)"
     echo "editor_rss: not measured"
     kill "$ed" "$base" 2>/dev/null

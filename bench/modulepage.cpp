@@ -1,10 +1,12 @@
 // The module page of the real window, offscreen, against the linked virtual unit. Knob to wire: a
 // knob's control emits valueChanged (the first edit of a burst) and the time runs until the paced
 // unit has the module frame; the reference is the 100 ms burst, one 5 ms pass of the send thread and
-// the frame's paced wire time. Page rebuild: opening another module's page, against one 16 ms frame.
+// the frame's paced wire time. Module page: a click on another module's chain tile until the window has
+// painted the new page, against one 16 ms frame.
 
 #include "appfirmware.h"
 #include "circlesliderwithspinbox.h"
+#include "custombutton.h"
 #include "customcircleslider.h"
 #include "devicecmd.h"
 #include "deviceframe.h"
@@ -19,8 +21,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLoggingCategory>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 
 #include <algorithm>
@@ -59,6 +61,19 @@ bool startupReadDone() {
     return m_cGlobalDataFunPro.CurPresetPackets >= 8;
 }
 
+// Notes the window's repaints: an update request paints every dirty widget before it returns.
+class PaintWatch : public QObject {
+public:
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::UpdateRequest)
+            painted = true;
+        return false;
+    }
+};
+
 double quantile(std::vector<double> v, double q) {
     std::sort(v.begin(), v.end());
     return v[std::min(v.size() - 1, size_t(q * double(v.size())))];
@@ -68,7 +83,6 @@ double quantile(std::vector<double> v, double q) {
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false\n*.warning=false"));
     QTemporaryDir settings;
     VersionCheck::setSettingsFolder(settings.path());
 
@@ -82,6 +96,7 @@ int main(int argc, char **argv) {
     auto unit = vu::attach(id, fw);
 
     MainWindow window;
+    window.show();
     // The start-up read runs unpaced; only the edits are paced.
     if (!runUntil(startupReadDone, 30000)) {
         std::printf("knob_to_wire: the start-up read did not end\n");
@@ -117,16 +132,24 @@ int main(int argc, char **argv) {
         runUntil([] { return false; }, 20);
     }
 
-    // Opening another module's page builds every control afresh.
+    // A click on another module's tile, through the window as a user's click, until the new page is
+    // painted. The unit's page echo is let in before the next click.
+    unit->setPaced(false);
+    PaintWatch watch;
+    window.installEventFilter(&watch);
     std::vector<double> rebuild;
     const int modules[] = {MODULE_DS, MODULE_DELAY, MODULE_EQ, MODULE_AMP};
     for (int i = 0; i < Rebuilds; ++i) {
+        CustomButton *tile = probe.chainButtons()[modules[i % 4]];
+        runUntil([] { return false; }, 30);
+        watch.painted = false;
         const Clock::time_point start = Clock::now();
-        window.moduleTypeNameListInit(modules[i % 4]);
+        QTest::mouseClick(tile, Qt::LeftButton);
+        if (!runUntil([&] { return watch.painted; }, 2000))
+            continue;
         rebuild.push_back(ms(Clock::now() - start));
-        // The replaced controls go with the deferred deletes, outside the measured time.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    window.removeEventFilter(&watch);
 
     if (latency.empty()) {
         std::printf("knob_to_wire: no module frame reached the unit\n");
@@ -139,8 +162,12 @@ int main(int argc, char **argv) {
                     quantile(latency, 0.5), quantile(latency, 0.95), latency.size(), BurstMs,
                     usbSendThread::PassSleepMs, wireMs, reference, quantile(latency, 0.95) / reference);
     }
-    std::printf("module_page_rebuild: median %.2f ms, p95 %.2f ms over %zu openings; reference one 16 ms "
-                "frame, p95 ratio %.2f\n",
+    if (rebuild.empty()) {
+        std::printf("module_page_click: no click was painted\n");
+        return 0;
+    }
+    std::printf("module_page_click: click on another module's tile to the new page painted, median %.2f ms, "
+                "p95 %.2f ms over %zu clicks; reference one 16 ms frame, p95 ratio %.2f\n",
                 quantile(rebuild, 0.5), quantile(rebuild, 0.95), rebuild.size(),
                 quantile(rebuild, 0.95) / 16.0);
     return 0;

@@ -127,6 +127,12 @@ void Unit::setPaced(bool paced) {
     d->paced = paced;
 }
 
+void Unit::setHeld(bool held) {
+    std::lock_guard<std::mutex> lock(d->m);
+    d->held = held;
+    d->cv.notify_all();
+}
+
 // ---- State ----
 
 Unit::State::WriteVerdict Unit::State::nextWrite(const uint8_t *data, size_t n) {
@@ -315,7 +321,7 @@ Unit::State::ReadResult Unit::State::read(Bytes &out, int timeoutMs) {
         if (!isAttached)
             return ReadResult::Gone;
         const Clock::time_point now = Clock::now();
-        if (!inbound.empty() && inbound.front().ready <= now) {
+        if (!held && !inbound.empty() && inbound.front().ready <= now) {
             if (paced)
                 wire.handedBack(waited ? inbound.front().ready : now, now);
             out = std::move(inbound.front().data);
@@ -325,7 +331,7 @@ Unit::State::ReadResult Unit::State::read(Bytes &out, int timeoutMs) {
         if (!forever && now >= deadline)
             return ReadResult::Timeout;
         Clock::time_point wake = forever ? Clock::time_point::max() : deadline;
-        if (!inbound.empty())
+        if (!held && !inbound.empty())
             wake = std::min(wake, inbound.front().ready);
         if (wake == Clock::time_point::max())
             cv.wait(lock);

@@ -68,6 +68,7 @@ struct Unit::State {
     bool isAttached = true;
     Faults faults;
     bool paced = false;
+    bool held = false;
 
     struct Pending {
         Bytes data;

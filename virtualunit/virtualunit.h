@@ -137,6 +137,9 @@ public:
     void setFaults(const Faults &f);
 
     void setPaced(bool paced); // one 64-byte report per millisecond each way
+    // While held, replies queue up and reads find nothing; released, every queued reply is ready at
+    // once, so a reader runs at its own pace and not at the pace the replies were made.
+    void setHeld(bool held);
 
     State &state() { return *d; }
 

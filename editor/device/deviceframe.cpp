@@ -4,25 +4,40 @@
 
 namespace {
 
-constexpr std::array<uint16_t, 256> makeCrcTable() {
-    std::array<uint16_t, 256> table{};
+// The standard table of polynomial 0x1021 (Slices[0]) and seven derived ones: Slices[k][x] is the CRC
+// of byte x followed by k zero bytes, so eight bytes are taken in one step (the receive path checks
+// every byte the unit sends, about a megabyte in the start-up read).
+using CrcSlices = std::array<std::array<uint16_t, 256>, 8>;
+
+constexpr CrcSlices makeCrcSlices() {
+    CrcSlices t{};
     for (int i = 0; i < 256; ++i) {
         uint16_t crc = uint16_t(i << 8);
         for (int bit = 0; bit < 8; ++bit)
             crc = (crc & 0x8000) ? uint16_t((crc << 1) ^ 0x1021) : uint16_t(crc << 1);
-        table[i] = crc;
+        t[0][i] = crc;
     }
-    return table;
+    for (int k = 1; k < 8; ++k)
+        for (int i = 0; i < 256; ++i)
+            t[k][i] = uint16_t((t[k - 1][i] << 8) ^ t[0][t[k - 1][i] >> 8]);
+    return t;
 }
 
-constexpr std::array<uint16_t, 256> CrcTable = makeCrcTable();
+constexpr CrcSlices Slices = makeCrcSlices();
 
 } // namespace
 
 uint16_t DeviceFrame::crc16(const uint8_t *data, int size) {
     uint16_t crc = 0;
-    for (int i = 0; i < size; ++i)
-        crc = uint16_t((crc << 8) ^ CrcTable[((crc >> 8) ^ data[i]) & 0xFF]);
+    int i = 0;
+    for (; i + 8 <= size; i += 8) {
+        const uint8_t *b = data + i;
+        crc =
+            uint16_t(Slices[7][b[0] ^ (crc >> 8)] ^ Slices[6][b[1] ^ (crc & 0xFF)] ^ Slices[5][b[2]] ^
+                     Slices[4][b[3]] ^ Slices[3][b[4]] ^ Slices[2][b[5]] ^ Slices[1][b[6]] ^ Slices[0][b[7]]);
+    }
+    for (; i < size; ++i)
+        crc = uint16_t((crc << 8) ^ Slices[0][((crc >> 8) ^ data[i]) & 0xFF]);
     return uint16_t(~crc);
 }
 

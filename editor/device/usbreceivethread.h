@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "reportburst.h"
+
 class MyLibusb;
 
 // The receive object: lives in the receive worker thread, reads the unit's input reports,
@@ -30,6 +32,9 @@ public:
     void RequestDeviceSystemData();
     void RequestAllPresetData();
 
+    // What the reports applied since the last call changed; reportsPending announces a new burst.
+    ReportBurst::Taken takeReports() { return m_burst.take(); }
+
     void setRunFlag(bool run) { m_run.store(run); }
     bool runFlag() const { return m_run.load(); }
 
@@ -38,14 +43,20 @@ signals:
     void SendDataToUi(int cmd);
     void sigRecvDevVersion(int connect);
     void mac_update_ui(int a);
+    // The first report of a burst was applied; the burst is taken with takeReports.
+    void reportsPending();
 
 public slots:
     void ReadThread();
 
 private:
+    // Every applied report goes out through here, once it is in the image.
+    void reportApplied(int cmd);
+
     MyLibusb *m_link;
     std::atomic<bool> m_run{false};
     QByteArray m_receiveBuffer;
+    ReportBurst m_burst;
     uint8_t m_globalDataBuffer[GlobalDataBufferSize] = {};
     // Report application state (receive worker only): the unit's version was refused; its first CTRL
     // page report was seen.

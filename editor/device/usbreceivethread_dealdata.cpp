@@ -18,8 +18,9 @@
 #include <algorithm>
 #include <cstring>
 
-// The per-packet info lines of the preset transfers; QT_LOGGING_RULES="device.report.info=false" quiets them.
-Q_LOGGING_CATEGORY(lcReport, "device.report")
+// The per-packet info lines of the preset transfers, off by default: written unbuffered to stderr they
+// cost more than the rest of the receive path. QT_LOGGING_RULES="device.report.info=true" turns them on.
+Q_LOGGING_CATEGORY(lcReport, "device.report", QtWarningMsg)
 
 namespace {
 
@@ -83,7 +84,7 @@ void usbReceiveThread::DealData(uint8_t *frame) {
         // The bytes the report can be read from: everything up to its CRC.
         if (!m_cGlobalDataFunPro.ModuleDataAnalysis(f, L + DeviceFrame::PayloadOffset - 1, uchar(cmd)))
             return;
-        emit SendDataToUi(cmd);
+        reportApplied(cmd);
         return;
     }
     if (m_versionMismatch)
@@ -345,5 +346,13 @@ void usbReceiveThread::DealData(uint8_t *frame) {
         emit sigRecvDevVersion(versionAnswer);
     if (firstCtrl)
         emit mac_update_ui(ctrlSub);
+    reportApplied(cmd);
+}
+
+void usbReceiveThread::reportApplied(int cmd) {
+    // The burst's wake-up is queued before the signal of this report, so whoever hears the signal
+    // queued finds the window has shown the report already.
+    if (m_burst.add(cmd))
+        emit reportsPending();
     emit SendDataToUi(cmd);
 }

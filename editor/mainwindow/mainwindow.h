@@ -139,6 +139,8 @@ public slots:
 
     // Report dispatch (mainwindow_dispatch.cpp): the unit's reports, by command byte.
     void readData(int cmd);
+    // Takes what the reports of a burst changed and shows it.
+    void applyReports();
     // Once per packet of a queued preset upload: the progress, then the result message.
     void slotImputPresetProgress();
     // A queued preset upload that ended early.
@@ -263,7 +265,8 @@ private:
     void ctrlDlgHidden();
 
     // Report dispatch (mainwindow_dispatch.cpp).
-    void dealReceiveData(int cmd);
+    // reports: how many reports of cmd the burst held.
+    void dealReceiveData(int cmd, int reports = 1);
     void setCurrentUI();
     void setModuleValue(const int &m);
     void setCurrentModuleNo(const int &m);
@@ -274,7 +277,7 @@ private:
     bool judgePackageIndex();
     // The eighth packet of the current preset: the end of a preset download, once per download.
     void presetDownloadEnded();
-    void countPresetListPacket();
+    void countPresetListPackets(int n);
     // Hides the progress overlay and shows the upload's result (a Clear's when Copy_count is -2).
     void endPresetUpload(bool succeeded);
     // Makes row n the device list's only selected row.

@@ -8,6 +8,7 @@
 #include <QThread>
 #include <QTime>
 #include <QWidget>
+#include <algorithm>
 #include <cstring>
 
 #include "cctrldlg.h"
@@ -28,6 +29,7 @@
 #include "presetpacknum.h"
 #include "refresh.h"
 #include "singleton.h"
+#include "usbreceivethread.h"
 #include "usbsendthread.h"
 #include "xmlanalysis.h"
 
@@ -41,7 +43,15 @@ void MainWindow::readData(int cmd) {
     dealReceiveData(cmd);
 }
 
-void MainWindow::dealReceiveData(int cmd) {
+void MainWindow::applyReports() {
+    // Each kind of news once, with the image as it stands: at one report per millisecond the window
+    // still answers the user between bursts.
+    const ReportBurst::Taken burst = m_receive->takeReports();
+    for (int cmd : burst.commands)
+        dealReceiveData(cmd, burst.counts[size_t(cmd)]);
+}
+
+void MainWindow::dealReceiveData(int cmd, int reports) {
     switch (cmd) {
     case CmdDisplayPage:
         setCurrentUI();
@@ -83,7 +93,7 @@ void MainWindow::dealReceiveData(int cmd) {
         m_ctrlDlg->refreshCtrltapValue();
         break;
     case CmdPresetListPackage:
-        countPresetListPacket();
+        countPresetListPackets(reports);
         break;
     case CmdPresetSelect: {
         const int n = m_cGlobalDataFunPro.GetCurrentPresetNum();
@@ -117,9 +127,9 @@ void MainWindow::refreshShownCtrlPage() {
         m_ctrlDlg->refreshCtrltapValue();
 }
 
-void MainWindow::countPresetListPacket() {
+void MainWindow::countPresetListPackets(int n) {
     if (m_presetListPackets < StartupPacketCount) {
-        ++m_presetListPackets;
+        m_presetListPackets = std::min(m_presetListPackets + n, StartupPacketCount);
         m_loadingWidget->setProgressValue(m_presetListPackets);
     }
     if (m_presetListPackets >= StartupPacketCount)

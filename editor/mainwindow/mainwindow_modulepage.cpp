@@ -13,6 +13,7 @@
 
 #include "cglobaldatafunpro.h"
 #include "circlesliderwithspinbox.h"
+#include "commonhelper.h"
 #include "delaytemposync.h"
 #include "devicecmd.h"
 #include "mainwindow.h"
@@ -315,10 +316,10 @@ void MainWindow::flagOfDial(int t) {
         if (m == MODULE_FX && g == FxMixRow) {
             // The serial loop has no mix.
             if (t == FxSerial) {
-                control->setStyleSheet(greyLook(marked));
+                CommonHelper::setStyleSheet(control, greyLook(marked));
                 control->setEnabled(false);
             } else {
-                control->setStyleSheet(normalLook(marked));
+                CommonHelper::setStyleSheet(control, normalLook(marked));
             }
             continue;
         }
@@ -329,11 +330,11 @@ void MainWindow::flagOfDial(int t) {
                     syncRow = row.syncRow;
             // A synced time follows the tempo and cannot be turned.
             const bool synced = valueWord(m, syncRow) != 0;
-            control->setStyleSheet(synced ? greyLook(marked) : normalLook(marked));
+            CommonHelper::setStyleSheet(control, synced ? greyLook(marked) : normalLook(marked));
             control->setEnabled(!synced);
             continue;
         }
-        control->setStyleSheet(markLook(marked));
+        CommonHelper::setStyleSheet(control, markLook(marked));
     }
 }
 
@@ -438,7 +439,8 @@ void MainWindow::tempoSyncStep(int syncRow, int timeRow, int value) {
     if (!control)
         return;
     const bool synced = value != 0;
-    control->setStyleSheet(synced ? greyLook(false) : normalLook(isMarked(MODULE_DELAY, timeRow)));
+    CommonHelper::setStyleSheet(control,
+                                synced ? greyLook(false) : normalLook(isMarked(MODULE_DELAY, timeRow)));
     control->setEnabled(!synced);
     Refresh::setValue(control, time);
     // The time the knob shows, within its range.

@@ -154,7 +154,8 @@ void MainWindow::dataInit() {
 
 void MainWindow::signalsInit() {
     // The report receiver is connected before the first request leaves, so no answer is missed.
-    connect(m_receive, &usbReceiveThread::SendDataToUi, this, &MainWindow::readData);
+    connect(m_receive, &usbReceiveThread::reportsPending, this, &MainWindow::applyReports,
+            Qt::QueuedConnection);
     // Backup: the global-data step runs at once, inside the IR step that asks for it.
     connect(this, &MainWindow::sig_getGlobalData, this, &MainWindow::slotGetGlobalData);
 

@@ -35,7 +35,10 @@ void CommonHelper::openLocalDir(const QString &path) {
 void CommonHelper::setWidgetProperty(QWidget *widget, const QString &name, const QVariant &value) {
     if (!widget || name.isEmpty())
         return;
-    widget->setProperty(name.toUtf8().constData(), value);
+    const QByteArray key = name.toUtf8();
+    if (widget->property(key.constData()) == value)
+        return;
+    widget->setProperty(key.constData(), value);
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
     widget->update();
@@ -54,4 +57,9 @@ void CommonHelper::cleanLayout(QLayout *layout, bool deleteWidgets) {
         }
         delete item;
     }
+}
+
+void CommonHelper::setStyleSheet(QWidget *widget, const QString &sheet) {
+    if (widget && widget->styleSheet() != sheet)
+        widget->setStyleSheet(sheet);
 }

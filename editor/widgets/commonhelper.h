@@ -17,8 +17,12 @@ public:
     static void loadQss(const QStringList &paths);
     // Opens the folder in the desktop's file browser, creating it first.
     static void openLocalDir(const QString &path);
-    // Sets a dynamic property and re-polishes the widget so property selectors apply at once.
+    // Sets a dynamic property and re-polishes the widget so property selectors apply at once; a value
+    // the widget holds already changes nothing.
     static void setWidgetProperty(QWidget *widget, const QString &name, const QVariant &value);
+    // Gives the widget this sheet unless it has it already: each new sheet re-polishes the widget and
+    // all its children, which a refresh that changes nothing must not pay for.
+    static void setStyleSheet(QWidget *widget, const QString &sheet);
     // Takes every widget out of the layout, unparented; deleteWidgets schedules them for deletion.
     static void cleanLayout(QLayout *layout, bool deleteWidgets);
 };

@@ -3,7 +3,21 @@
 #include "commonhelper.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QMouseEvent>
+
+namespace {
+
+// Each tile picture is read once and shared by every button and state that shows it.
+QIcon tilePicture(const QString &path) {
+    static QHash<QString, QIcon> pictures;
+    auto it = pictures.find(path);
+    if (it == pictures.end())
+        it = pictures.insert(path, QIcon(path));
+    return *it;
+}
+
+} // namespace
 
 CustomButton::CustomButton(const QString &selectedOn, const QString &selectedOff, const QString &unselectedOn,
                            const QString &unselectedOff, QWidget *parent)
@@ -16,7 +30,7 @@ CustomButton::CustomButton(const QString &selectedOn, const QString &selectedOff
 void CustomButton::showPicture(bool selected, bool on) {
     const QString &path =
         selected ? (on ? m_selectedOn : m_selectedOff) : (on ? m_unselectedOn : m_unselectedOff);
-    setIcon(QIcon(path));
+    setIcon(tilePicture(path));
     setIconSize(QSize(80, 100));
 }
 

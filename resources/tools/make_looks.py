@@ -39,10 +39,13 @@ STATE_ICON = {"nor": ICON, "hover": ICON_HOVER, "pressed": ACCENT}
 written = []
 
 
-def write(path, w, h, body, defs=""):
+def write(path, w, h, body, defs="", shown=None):
+    """shown: (width, height) the picture is drawn at, when the window shows it smaller than its
+    w x h drawing; the build then rasterises it at that size, so nothing scales it at run time."""
     full = os.path.join(OUT, path + ".svg")
     os.makedirs(os.path.dirname(full), exist_ok=True)
-    text = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
+    sw, sh = shown or (w, h)
+    text = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{sw}" height="{sh}" '
             f'viewBox="0 0 {w} {h}">\n')
     if defs:
         text += f"<defs>{defs}</defs>\n"
@@ -318,7 +321,8 @@ def chain_button(key, label, on, selected):
     parts.append(circle(30, 91, 9, "url(#sw)", LINE, 1, stroke_op=0.25))
     folder = "ON" if on else "OFF"
     name = f"chain/{folder}/{key}_{'on' if on else 'off'}{'_pressed' if selected else ''}"
-    write(name, 60, 115, "\n".join(parts), defs)
+    # The button's 80 x 100 icon box shows the 60 x 115 tile at 52 x 100.
+    write(name, 60, 115, "\n".join(parts), defs, shown=(52, 100))
 
 
 def chain():

@@ -19,6 +19,17 @@ QByteArray hex(const char *text) {
     return QByteArray::fromHex(text);
 }
 
+// CRC-16/GSM one bit at a time, as its definition reads.
+uint16_t bitwiseCrc(const uint8_t *data, int size) {
+    uint16_t crc = 0;
+    for (int i = 0; i < size; ++i) {
+        crc ^= uint16_t(data[i] << 8);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x8000) ? uint16_t((crc << 1) ^ 0x1021) : uint16_t(crc << 1);
+    }
+    return uint16_t(~crc);
+}
+
 } // namespace
 
 using Frames = QList<QByteArray>;
@@ -30,6 +41,20 @@ private slots:
         const QByteArray text("123456789");
         QCOMPARE(DeviceFrame::crc16(reinterpret_cast<const uint8_t *>(text.constData()), text.size()),
                  uint16_t(0xCE3C));
+    }
+
+    // The CRC takes eight bytes a step: every length and alignment must give the bitwise result.
+    void crcMatchesBitwiseDefinition() {
+        QByteArray data(DeviceFrame::MaxFrameSize + 9, 0);
+        quint32 seed = 12345;
+        for (char &c : data) {
+            seed = seed * 1103515245u + 12345u;
+            c = char(seed >> 16);
+        }
+        const auto *bytes = reinterpret_cast<const uint8_t *>(data.constData());
+        for (int offset = 0; offset < 8; ++offset)
+            for (int size = 0; size + offset <= data.size(); ++size)
+                QCOMPARE(DeviceFrame::crc16(bytes + offset, size), bitwiseCrc(bytes + offset, size));
     }
 
     void completeMatchesReference() {

@@ -853,7 +853,7 @@ class LooksDay(Day):
     scenario = APP_UNIT + "paced = yes\n"
     NAVIGATION = EditorDay.NAVIGATION
     MIDI_OUT, RESET, BACKUP = (494, 346), (1159, 97), MenuDay.BACKUP
-    EXP1_FX_LOOP = (240, 345)  # the FX LOOP row of EXP 1's module list
+    EXP1_FX_LOOP = (240, 364)  # the FX LOOP row of EXP 1's module list
     LONG_NAME = "WOW MAMMOTH WAH"
 
     def steps(self):

@@ -51,10 +51,11 @@ private slots:
                     mw = candidate;
             if (mw && MainWindowProbe(mw).receive()) {
                 usbReceiveThread *receive = MainWindowProbe(mw).receive();
-                listening =
-                    QObject::disconnect(receive, &usbReceiveThread::SendDataToUi, mw, &MainWindow::readData);
+                listening = QObject::disconnect(receive, &usbReceiveThread::reportsPending, mw,
+                                                &MainWindow::applyReports);
                 if (listening)
-                    QObject::connect(receive, &usbReceiveThread::SendDataToUi, mw, &MainWindow::readData);
+                    QObject::connect(receive, &usbReceiveThread::reportsPending, mw,
+                                     &MainWindow::applyReports, Qt::QueuedConnection);
             }
         };
         auto *window = new MainWindow;

@@ -17,9 +17,10 @@ namespace {
 
 void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
 
-// At most this many reports an input: a run stays short, and the fuzzer grows longer ones from
-// what each one leaves in the window.
-constexpr int MaxReports = 24;
+// At most this many reports an input: the window handles a report in a few milliseconds under the
+// sanitizers, so inputs stay quick, and longer sequences come from what each input leaves in the
+// window for the next.
+constexpr int MaxReports = 8;
 
 WindowFixture *fixture = nullptr;
 ReportStorm *storm = nullptr;

@@ -23,7 +23,7 @@ private slots:
         WindowFixture fx(fw);
         QVERIFY(fx.waitStartupRead());
         QTest::qWait(50); // the last reports of the read
-        ReportStorm storm(fx);
+        ReportStorm storm(fx, true);
         QRandomGenerator random(seed);
         for (int run = 0; run < 4; ++run) {
             std::vector<uint8_t> bytes(2048);

@@ -24,7 +24,10 @@
 
 class ReportStorm {
 public:
-    explicit ReportStorm(WindowFixture &fx) : m_fx(fx) {}
+    // With partial presets, a stored preset now and then comes short of packets, as when the unit
+    // drops some: the end of the next preset download re-requests it, and waits a second for it.
+    explicit ReportStorm(WindowFixture &fx, bool partialPresets = false)
+        : m_fx(fx), m_partial(partialPresets) {}
 
     // Sends the reports `data` describes, waits until the window has handled the last of them and
     // whatever it queued has gone out, and returns what it wrote that no report called for (empty
@@ -105,7 +108,11 @@ private:
     void sendPreset(uint8_t cmd) {
         const uint8_t n = u8();
         const uint8_t fill = u8();
-        for (int k = 0; k < DeviceCmdSize::PresetPacketCount; ++k) {
+        const uint8_t shortBy = u8();
+        const int packets = m_partial && cmd == CmdPresetListPackage && shortBy % 16 == 0
+                                ? 1 + shortBy / 16 % (DeviceCmdSize::PresetPacketCount - 1)
+                                : DeviceCmdSize::PresetPacketCount;
+        for (int k = 0; k < packets; ++k) {
             vu::Bytes p{1, 0, n, uint8_t(k)};
             for (int i = 0; i < DeviceCmdSize::PresetPacket; ++i)
                 p.push_back(uint8_t(fill * 31 + i * (fill | 1) + k));
@@ -274,6 +281,7 @@ private:
     }
 
     WindowFixture &m_fx;
+    const bool m_partial;
     const uint8_t *m_data = nullptr;
     size_t m_size = 0;
     size_t m_at = 0;

@@ -97,8 +97,9 @@ QString Core::getFirmwareName() {
 }
 
 void Core::setPathIni() {
-    QSettings ini(Config::settingsPath(), QSettings::IniFormat);
-    ini.setValue(QStringLiteral("/Device/Path"), vf_path);
+    // The path still serves this run; the settings file keeps its earlier content.
+    if (!Config::storeValue(QStringLiteral("/Device/Path"), vf_path))
+        qWarning() << "config.ini not written";
 }
 
 void Core::startUpdate() {

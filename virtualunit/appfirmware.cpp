@@ -68,6 +68,49 @@ bool toInt(const std::string &s, int &out) {
 const char *const kStyles[] = {"Clean",   "Crunch", "Lead", "Blues", "Metal",  "Ambient", "Funk",  "Jazz",
                                "Country", "Fuzz",   "Surf", "Doom",  "Chorus", "Twang",   "Drive", "Swell"};
 
+// The last step of each parameter of a module's types (the effect catalogue's ranges), so that seeded
+// presets hold only values a unit holds; -1 for a value word the type gives no parameter.
+struct StepRow {
+    int module, firstType, lastType;
+    int last[9];
+};
+const StepRow kSteps[] = {
+    {0, 1, 2, {120, 45, 100, 100}},
+    {0, 3, 3, {100, 100, -1, -1}},
+    {1, 1, 2, {37, 100, 100, 100}},
+    {1, 3, 6, {100, 100, 100, 100}},
+    {2, 1, 20, {100, 100, 100, 100, 100}},
+    {3, 1, 58, {100, 100, 100, 100, 100, 100}},
+    {4, 1, 61, {4, 781, 17001, 100, 100}},
+    {5, 1, 2, {132, 132, 100}},
+    {6, 1, 1, {100, 100, 100}},
+    {6, 2, 2, {100, -1, -1}},
+    {7, 1, 2, {64, 64, 64, 64, 64, 100, -1, -1, -1}},
+    {7, 3, 3, {64, 64, 64, 64, 64, 64, 100, -1, -1}},
+    {7, 4, 4, {19940, 64, 19940, 64, 19940, 64, 781, 17001, 100}},
+    {8, 1, 4, {100, 100, 100, 100, -1}},
+    {8, 5, 6, {100, 100, 100, -1, -1}},
+    {8, 7, 7, {100, 100, 100, 2, -1}},
+    {8, 8, 8, {200, 100, 100, -1, -1}},
+    {8, 9, 9, {42600, 15, 100, 100, -1}},
+    {8, 10, 11, {240, 100, 100, -1, -1}},
+    {8, 12, 13, {100, 100, 100, -1, -1}},
+    {9, 1, 1, {1980, 100, 9, 100, -1, -1}},
+    {9, 2, 2, {1980, 100, 9, 100, 100, -1}},
+    {9, 3, 4, {1980, 100, 9, 100, -1, -1}},
+    {9, 5, 5, {1980, 100, 100, 9, 100, -1}},
+    {9, 6, 8, {1980, 100, 9, 100, -1, -1}},
+    {9, 9, 9, {1980, 1980, 100, 9, 9, 100}},
+    {10, 1, 7, {200, 100, 100, 100}},
+};
+
+// The last step of value word i of module m with type t; -1 for a word of no parameter.
+int lastStep(int m, int t, int i) {
+    for (const StepRow &r : kSteps)
+        if (r.module == m && t >= r.firstType && t <= r.lastType)
+            return i < 9 && r.last[i] != 0 ? r.last[i] : -1; // a row's unlisted entries are 0
+    return -1;
+}
 } // namespace
 
 AppFirmware::AppFirmware() {
@@ -205,15 +248,20 @@ void AppFirmware::seedVaried(uint32_t seed) {
             Module &mod = p.modules[m];
             mod.state = uint8_t(m == 3 ? g.range(0, 2) : g.range(0, 1));
             mod.type = uint8_t(g.range(1, TypeCount[m]));
+            // Each word within its parameter's steps; a word of no parameter anywhere in 0..100.
+            const auto top = [&](int i) {
+                const int last = lastStep(m, mod.type, i);
+                return last < 0 ? 100 : last;
+            };
             for (int i = 0; i < 13; ++i)
-                mod.value[i] = uint16_t(i < ParamCount[m] ? g.range(0, 100) : g.next());
+                mod.value[i] = uint16_t(i < ParamCount[m] ? g.range(0, top(i)) : g.next());
             for (int i = 0; i < 11; ++i) {
                 const bool used = i < ParamCount[m];
-                const int max = g.range(0, 100);
+                const int max = g.range(0, used ? top(i) : 100);
                 mod.exp[0][i] = uint16_t(used ? max : g.next());
                 mod.exp[1][i] = uint16_t(used ? g.range(0, max) : g.next());
                 mod.exp[2][i] = uint16_t(used ? g.range(0, 1) : g.next());
-                const int max2 = g.range(0, 100);
+                const int max2 = g.range(0, used ? top(i) : 100);
                 mod.exp[3][i] = uint16_t(used ? max2 : g.next());
                 mod.exp[4][i] = uint16_t(used ? g.range(0, max2) : g.next());
                 mod.exp[5][i] = uint16_t(used ? g.range(0, 1) : g.next());

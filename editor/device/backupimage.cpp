@@ -1,25 +1,17 @@
 #include "backupimage.h"
 
 #include "globaldata.h"
+#include "userfile.h"
 
 #include <QDebug>
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstddef>
 
 static_assert(BackupImage::FileSize == qint64(GlobalDataSize), "the file is the image");
 
 bool BackupImage::write(const QString &path) {
-    const QByteArray bytes = globalDataToBytes();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return writeUserFile(path, globalDataToBytes());
 }
 
 bool BackupImage::read(const QString &path) {

@@ -3,6 +3,7 @@
 #include "devicecmd.h"
 #include "presetconversion.h"
 #include "sqqueue.h"
+#include "storedname.h"
 
 #include <QMutexLocker>
 #include <QtEndian>
@@ -20,11 +21,6 @@ int dataWordCount(int m) {
 
 ModuleBlock editBlock(int m) {
     return moduleBlock(GlobalData.CurPreset, m);
-}
-
-QString nameField(const char *field, int size, bool latin1) {
-    const int n = int(qstrnlen(field, uint(size)));
-    return latin1 ? QString::fromLatin1(field, n) : QString::fromUtf8(field, n);
 }
 
 } // namespace
@@ -53,7 +49,7 @@ QStringList cGlobalDataFunPro::GetPresetName() {
     labels.reserve(PresetCount);
     QMutexLocker lock(&g_globalDataLock);
     for (int n = 0; n < PresetCount; ++n) {
-        const QString name = nameField(GlobalData.Preset[n].Name, 16, true).left(DeviceCmdSize::NameWidth);
+        const QString name = storedNameToText(GlobalData.Preset[n].Name).left(DeviceCmdSize::NameWidth);
         labels << QStringLiteral("%1%2 %3")
                       .arg(n / 4 + 1, 2, 10, QLatin1Char('0'))
                       .arg(QLatin1Char(letters[n % 4]))
@@ -66,7 +62,7 @@ QString cGlobalDataFunPro::GetSpecifyPresetName(ushort n) {
     if (n >= PresetCount)
         return QString();
     QMutexLocker lock(&g_globalDataLock);
-    return nameField(GlobalData.Preset[n].Name, 16, false);
+    return storedNameToText(GlobalData.Preset[n].Name);
 }
 
 int cGlobalDataFunPro::GetSaveLocation() {
@@ -77,7 +73,7 @@ QString cGlobalDataFunPro::GetSpecifyIrTypeName(ushort slot) {
     if (slot >= IrSlotCount)
         return QString();
     QMutexLocker lock(&g_globalDataLock);
-    return nameField(GlobalData.IrNames[slot], 16, false);
+    return storedNameToText(GlobalData.IrNames[slot]);
 }
 
 // ---------------------------------------------------------------------------------------------------------

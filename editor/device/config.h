@@ -31,6 +31,11 @@ public:
     // "Device/AppVersion", read anew on every call; DefaultAppVersion when absent.
     static QString readAppVersion(const QString &folder = programFolder());
 
+    // Stores value under key ("group/key") in the settings file of folder, replacing the file only once
+    // the whole new file is written: false, and the file as it was, when it could not be.
+    static bool storeValue(const QString &key, const QVariant &value,
+                           const QString &folder = programFolder());
+
 private:
     QSettings *m_settings;
     mutable QMutex m_mutex; // QSettings is reentrant, not thread-safe

@@ -1,9 +1,10 @@
 #include "localpresetfolder.h"
 
+#include "userfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -29,6 +30,21 @@ QVector<LocalPresetFile> listLocalPresetFiles(const QString &folder) {
     return files;
 }
 
+QString lastNameComponent(const QString &path) {
+    return path.mid(std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1);
+}
+
+QString localPresetPath(const QString &folder, const QString &name) {
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
+        name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QChar(0)))
+        return QString();
+    const QString path = folder + QLatin1Char('/') + name;
+    const QFileInfo target(path);
+    if (target.isSymLink() || (target.exists() && !target.isFile()))
+        return QString();
+    return path;
+}
+
 bool copyFileToPath(const QString &sourceDir, const QString &toDir, bool coverFileIfExist) {
     QString target = toDir;
     target.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -47,18 +63,14 @@ bool copyFileToPath(const QString &sourceDir, const QString &toDir, bool coverFi
     QFile in(sourceDir);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    char buffer[64 * 1024];
-    for (;;) {
-        const qint64 n = in.read(buffer, sizeof buffer);
-        if (n < 0 || (n > 0 && out.write(buffer, n) != n)) {
-            out.cancelWriting();
-            return false;
+    return writeUserFile(target, [&in](QIODevice &out) {
+        char buffer[64 * 1024];
+        for (;;) {
+            const qint64 n = in.read(buffer, sizeof buffer);
+            if (n <= 0)
+                return n == 0;
+            if (out.write(buffer, n) != n)
+                return false;
         }
-        if (n == 0)
-            break;
-    }
-    return out.commit();
+    });
 }

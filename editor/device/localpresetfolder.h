@@ -18,6 +18,14 @@ struct LocalPresetFile {
 // it is missing.
 QVector<LocalPresetFile> listLocalPresetFiles(const QString &folder);
 
+// The last name component of a chosen file's path: what follows its last '/' or '\\'.
+QString lastNameComponent(const QString &path);
+
+// Where a file called name goes in folder: folder + "/" + name. Empty when name is no single plain name
+// (empty, ".", "..", or holding a separator or a NUL), or when a symbolic link or anything but a regular
+// file already has that name, as writing there would land outside the folder.
+QString localPresetPath(const QString &folder, const QString &name);
+
 // Copies sourceDir to toDir (backslashes in toDir read as '/'); an existing target is replaced only when
 // coverFileIfExist is set. The copy goes to a temporary name beside the target and is renamed over it when
 // complete, so a failed copy leaves the target as it was; a target that is the source itself, under any

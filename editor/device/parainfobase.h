@@ -45,3 +45,11 @@ struct ParaRangeListInfo : ParaRangeInfo {
 
     QStringList labels;
 };
+
+// The last step index of a numeric range: (end - start) / step rounded to the nearest step, 0 when the
+// range is empty or the step is 0.
+int paraStepCount(float end, float start, float step);
+
+// The last value a parameter's word can hold, as its control on the module page takes it: the last step
+// of a range, the last label of a list (0 for an empty list).
+int paraLastIndex(const ParaInfoBase &info);

@@ -1,12 +1,18 @@
 #include "presetfile.h"
 
+#include "parainfobase.h"
+#include "singleton.h"
+#include "storedname.h"
+#include "userfile.h"
+#include "xmlanalysis.h"
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QSaveFile>
 #include <QVector>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -126,8 +132,7 @@ QByteArray presetToDocument(const KRPresetAppDataDef2 &rec) {
     for (const NumberMember &member : numberMembers())
         preset.insert(member.name, double(readField(rec, member)));
     // Names are Latin-1 in the record, as import stores them.
-    preset.insert(memberName(NameMember),
-                  QString::fromLatin1(rec.Name, int(qstrnlen(rec.Name, uint(sizeof rec.Name)))));
+    preset.insert(memberName(NameMember), storedNameToText(rec.Name));
     // QJsonObject keeps its members sorted by name, which is the order the file needs.
     const QJsonObject root{{FileinfoKey, fileinfo()}, {PresetKey, preset}};
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
@@ -151,18 +156,39 @@ PresetFileStatus presetFromDocument(const QByteArray &document, KRPresetAppDataD
     for (const NumberMember &member : numberMembers())
         writeField(decoded, member, coercedNumber(preset.value(member.name)));
     // A name ends at its first NUL, as every reader of the field stops there.
-    QString text = preset.value(memberName(NameMember)).toString();
-    const int nul = text.indexOf(QChar(0));
-    if (nul >= 0)
-        text.truncate(nul);
-    const QByteArray name = text.left(15).toLatin1();
-    std::memcpy(decoded.Name, name.constData(), std::size_t(name.size()));
+    textToStoredName(decoded.Name, preset.value(memberName(NameMember)).toString());
 
     if (!isSendablePreset(decoded))
         return PresetFileStatus::Invalid;
     *rec = decoded;
     return PresetFileStatus::Ok;
 }
+
+namespace {
+
+// Every word of module m that the catalogue gives a parameter: its value and the EXP bounds within the
+// parameter's steps, the EXP marks 0 or 1. Words of no parameter of the type are the unit's own.
+bool wordsInRange(const XmlAnalysis &catalogue, const ModuleBlock &block, int m) {
+    const int t = (block.Type() == 0 ? 1 : block.Type()) - 1;
+    const int n = std::min(catalogue.getModuleTypeParaNum(m, t), block.paramCount());
+    for (int g = 0; g < n; ++g) {
+        const ParaInfoBase *info = catalogue.getParaInfo(m, t, g, 0);
+        if (!info)
+            continue;
+        const int last = paraLastIndex(*info);
+        if (block.Value(g) > last)
+            return false;
+        for (const auto a :
+             {ModuleBlock::Exp1Max, ModuleBlock::Exp1Min, ModuleBlock::Exp2Max, ModuleBlock::Exp2Min})
+            if (block.Exp(a, g) > last)
+                return false;
+        if (block.Exp(ModuleBlock::Exp1Mark, g) > 1 || block.Exp(ModuleBlock::Exp2Mark, g) > 1)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 bool isSendablePreset(const KRPresetAppDataDef2 &rec) {
     bool seen[ModuleCount + 1] = {};
@@ -171,14 +197,17 @@ bool isSendablePreset(const KRPresetAppDataDef2 &rec) {
             return false;
         seen[c] = true;
     }
+    const XmlAnalysis &catalogue = *Singleton<XmlAnalysis>::getInstance();
     KRPresetAppDataDef2 copy = rec; // moduleBlock hands out writable views only
     for (int m = 0; m < ModuleCount; ++m) {
         const ModuleBlock block = moduleBlock(copy, m);
         const int maxState = m == MODULE_AMP ? 2 : 1;
-        if (block.State() > maxState || block.Type() > kModuleTypeCount[m])
+        if (block.State() > maxState || block.Type() > kModuleTypeCount[m] ||
+            !wordsInRange(catalogue, block, m))
             return false;
     }
-    if (rec.Tempo < 40 || rec.Tempo > 260 || rec.Pedal1Mode > 1)
+    // A stored tempo of 0 is the unit's own (no tempo of the preset's): it exports and comes back.
+    if ((rec.Tempo != 0 && (rec.Tempo < 40 || rec.Tempo > 260)) || rec.Volume > 100 || rec.Pedal1Mode > 1)
         return false;
     for (const CtrlGroupDef &g : rec.Ctrl)
         if (g.StompIndex > ModuleCount || g.AmpCtrlIndex > 2 || g.Status > 2)
@@ -187,15 +216,7 @@ bool isSendablePreset(const KRPresetAppDataDef2 &rec) {
 }
 
 bool writePresetFile(const QString &path, const KRPresetAppDataDef2 &rec) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray document = presetToDocument(rec);
-    if (file.write(document) != document.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return writeUserFile(path, presetToDocument(rec));
 }
 
 PresetFileStatus readPresetFile(const QString &path, KRPresetAppDataDef2 *rec) {
@@ -213,13 +234,12 @@ PresetFileStatus readPresetFile(const QString &path, KRPresetAppDataDef2 *rec) {
 
 QString presetFileNameForLabel(const QString &label) {
     QString name = label;
-    for (QChar &c : name) {
-        const ushort u = c.unicode();
-        const bool kept = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
-                          u == ' ' || u == '-' || u == '_';
-        if (!kept)
+    for (QChar &c : name)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
             c = QLatin1Char('_');
-    }
+    // A leading dot would hide the file, and a name of dots only would not be a file of its own.
+    if (name.startsWith(QLatin1Char('.')))
+        name[0] = QLatin1Char('_');
     return name + QStringLiteral(".tn");
 }
 

@@ -17,7 +17,7 @@ enum class PresetFileStatus {
     Ok,
     OpenFailed, // missing, unreadable, shorter than PresetFileMinBytes or above PresetFileMaxBytes
     NotAPreset, // not a JSON object, no "Fileinfo" of device "TIRSA", or no "Preset" object
-    Invalid,    // a preset the unit cannot take (see isSendablePreset)
+    Invalid,    // read whole, but holding values the unit cannot take (see isSendablePreset)
 };
 
 // The document of rec, as the file holds it: members in ascending name order, four spaces per level.
@@ -29,8 +29,10 @@ QByteArray presetToDocument(const KRPresetAppDataDef2 &rec);
 PresetFileStatus presetFromDocument(const QByteArray &document, KRPresetAppDataDef2 *rec);
 
 // True when every field the unit interprets is within its range: the chain a permutation of 1..11, each
-// module's type within its module (a stored 0 reads as type 1), state 0 or 1 (AMP also 2), tempo 40..260,
-// pedal mode 0 or 1, the CTRL stomp index 0..11, amp-control index and status 0..2.
+// module's type within its module (a stored 0 reads as type 1), state 0 or 1 (AMP also 2), every value
+// word and EXP bound within its parameter's steps in the catalogue (Singleton<XmlAnalysis>, as the module
+// page takes them) and the EXP marks 0 or 1, tempo 40..260 or 0, volume 0..100, pedal mode 0 or 1, the
+// CTRL stomp index 0..11, amp-control index and status 0..2.
 bool isSendablePreset(const KRPresetAppDataDef2 &rec);
 
 // Writes the document of rec to path, replacing the file only once the whole document is written.
@@ -39,9 +41,9 @@ bool writePresetFile(const QString &path, const KRPresetAppDataDef2 &rec);
 // Reads path into *rec, refusing a file by its size before reading it.
 PresetFileStatus readPresetFile(const QString &path, KRPresetAppDataDef2 *rec);
 
-// File name of an export from a device list label: every character other than an ASCII letter or digit,
-// a blank, '-' or '_' becomes '_', so that a name from the unit or a file can neither leave the folder nor
-// make the file impossible to create; then ".tn".
+// File name of an export from a device list label: the label as it reads, with only what a file name
+// cannot hold mapped to '_' (the two separators, control characters, a leading dot, so that a name of dots
+// only cannot stand for a folder); then ".tn".
 QString presetFileNameForLabel(const QString &label);
 
 // The empty preset a cleared slot receives: chain 1..11, volume 100, tempo 120, the name "Empty", every

@@ -7,6 +7,7 @@
 #include "globaldata.h"
 #include "presetconversion.h"
 #include "presetpacknum.h"
+#include "storedname.h"
 #include "versionbuffers.h"
 #include "versioncheck.h"
 
@@ -35,17 +36,14 @@ void setName(char *field, const uchar *bytes) {
     }
 }
 
-QString nameText(const char *field) {
-    return QString::fromLatin1(field, int(qstrnlen(field, 16)));
-}
-
 // Stored and re-requested preset packets (0xA5 and 0xA7). Caller holds the image lock and has checked
 // n and k.
 void applyStoredPacket(const uchar *f, int n, int k) {
     PresetRawEntry &entry = GlobalData.PresetRaw[n];
     if (k == 0) {
         setName(entry.Name, f + 9);
-        qCInfo(lcReport).noquote() << QStringLiteral("1111-->presetname[%1]=").arg(n) + nameText(entry.Name);
+        qCInfo(lcReport).noquote() << QStringLiteral("1111-->presetname[%1]=").arg(n) +
+                                          storedNameToText(entry.Name);
         presetPackNum[n] = 0;
     }
     std::memcpy(entry.Image.Data + PacketBytes * k, f + 9, PacketBytes);
@@ -57,7 +55,7 @@ void applyStoredPacket(const uchar *f, int n, int k) {
             g_parameter_change = 0;
         GlobalData.Preset[n] = m_cGlobalDataFunPro.AnaylisePresetData(entry.Image.Data);
         qCInfo(lcReport).noquote() << QStringLiteral("2222-->presetname[%1]=").arg(n) +
-                                          nameText(GlobalData.Preset[n].Name);
+                                          storedNameToText(GlobalData.Preset[n].Name);
     }
 }
 

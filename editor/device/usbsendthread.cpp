@@ -4,6 +4,7 @@
 #include "globaldata.h"
 #include "presetconversion.h"
 #include "sqqueue.h"
+#include "storedname.h"
 #include "usbreceivethread.h"
 
 #include <QMutexLocker>
@@ -201,9 +202,9 @@ bool usbSendThread::SaveCurrentData(ushort slot, QString name) {
     uchar frame[FrameBufferSize] = {};
     uchar *payload = DeviceFrame::start(frame, CmdPresetSave, DeviceCmdSize::PresetSave);
     payload[0] = low(slot);
-    const QString kept = name.left(16);
-    for (int i = 0; i < kept.size(); ++i)
-        payload[1 + i] = low(kept.at(i).unicode());
+    // The whole field: a name the unit holds in all 16 bytes goes back as it came.
+    const QByteArray stored = textToStoredName(name, StoredNameBytes, StoredNameBytes);
+    std::memcpy(payload + 1, stored.constData(), std::size_t(stored.size()));
     // Set before the write: the unit's echo may be applied before the write call returns.
     m_cGlobalDataFunPro.PendingSave = slot;
     if (!writeFrame(frame)) {

@@ -7,6 +7,7 @@
 #include "deviceframe.h"
 #include "globaldata.h"
 #include "irnrpayload.h"
+#include "storedname.h"
 #include "uploadackclaim.h"
 
 #include <QFileInfo>
@@ -38,13 +39,9 @@ Slot slotOf(uchar module, uchar typeIndex) {
     return {};
 }
 
-// The file's name up to its first dot, one byte per character, cut and zero-padded to the field.
+// The file's name up to its first dot, cut and zero-padded to the field.
 QByteArray slotName(const QString &path, int width) {
-    const QString stem = IrNrPayload::slotName(path, width);
-    QByteArray name(width, '\0');
-    for (int i = 0; i < stem.size(); ++i)
-        name[i] = char(stem.at(i).unicode() & 0xFF);
-    return name;
+    return textToStoredName(IrNrPayload::slotName(path, width), width, width);
 }
 
 QByteArray fixedName(const char *text, int width) {

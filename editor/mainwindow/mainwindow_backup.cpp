@@ -42,7 +42,11 @@ void MainWindow::backupClicked(int id) {
 
 void MainWindow::Export_backups() {
     backupFilePath.clear();
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save File"), QString(), tr("Files(*.gx)"));
+    QFileDialog dialog(this, tr("Save File"), QString(), tr("Files(*.gx)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // RECALL lists only ".gx" files: a name typed without it still gets it.
+    dialog.setDefaultSuffix(QStringLiteral("gx"));
+    const QString path = dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     if (path.isEmpty()) {
         qDebug() << path;
         return;

@@ -9,6 +9,7 @@
 #include "localpresetfolder.h"
 #include "mainwindow.h"
 #include "mylistwidget.h"
+#include "mymessagebox.h"
 
 int List_computer_sum = 0;
 QString MainWindow::s_localPresetFolder;
@@ -59,9 +60,13 @@ void MainWindow::Add_single() {
                         : QFileDialog::getOpenFileName(this, tr("Open File"), QString(), tr("Files(*.tn)"));
     if (source.isEmpty())
         return;
-    const QString name = source.mid(source.lastIndexOf('/') + 1);
-    if (copyFileToPath(source, localPresetFolder() + "/" + name, true))
-        Update_list2();
+    // Only the chosen file's own name: a name that climbs out of the folder is refused.
+    const QString target = localPresetPath(localPresetFolder(), lastNameComponent(source));
+    if (target.isEmpty() || !copyFileToPath(source, target, true)) {
+        showMessage(tr("Prompt"), tr("The operation failed."), MyMessageBox::Ok);
+        return;
+    }
+    Update_list2();
 }
 
 void MainWindow::Delete_single() {

@@ -17,6 +17,7 @@
 #include "mymessagebox.h"
 #include "prompt.h"
 #include "sqqueue.h"
+#include "storedname.h"
 #include "usbsendthread.h"
 
 int Copy_count = -1;
@@ -33,13 +34,6 @@ const char *const PresetMenuSheet =
     "QMenu::item:disabled {color: #666666;}"
     "QMenu::item:selected {background-color: #404347;color:rgb(255,255,255);}"
     "QMenu::item:checked {color:rgb(57,183,165);}";
-
-// A typed name into a 16-byte field: Latin-1, at most 15 characters, the rest zero.
-void storeName(char (&field)[16], const QString &name) {
-    const QByteArray bytes = name.left(15).toLatin1();
-    std::memset(field, 0, sizeof field);
-    std::memcpy(field, bytes.constData(), std::size_t(bytes.size()));
-}
 
 int editedSlot() {
     QMutexLocker lock(&g_globalDataLock);
@@ -92,7 +86,7 @@ bool MainWindow::List_switch() {
     if (answer == MyMessageBox::Yes) {
         {
             QMutexLocker lock(&g_globalDataLock);
-            storeName(GlobalData.Preset[old].Name, m_presetName->text());
+            textToStoredName(GlobalData.Preset[old].Name, m_presetName->text());
             std::memcpy(GlobalData.CurPreset.Name, GlobalData.Preset[old].Name,
                         sizeof GlobalData.CurPreset.Name);
             GlobalData.Preset[old] = GlobalData.CurPreset;
@@ -118,8 +112,8 @@ void MainWindow::savePreset() {
     {
         QMutexLocker lock(&g_globalDataLock);
         before = GlobalData.Preset[edited];
-        storeName(GlobalData.Preset[edited].Name, m_presetName->text());
-        storeName(GlobalData.CurPreset.Name, m_presetName->text());
+        textToStoredName(GlobalData.Preset[edited].Name, m_presetName->text());
+        textToStoredName(GlobalData.CurPreset.Name, m_presetName->text());
     }
     const QString name = m_cGlobalDataFunPro.GetSpecifyPresetName(ushort(n)).trimmed();
     if (m_send->SaveCurrentData(ushort(n), name)) {
@@ -144,8 +138,8 @@ void MainWindow::Read_data_single2(QString data) {
     }
     {
         QMutexLocker lock(&g_globalDataLock);
-        storeName(GlobalData.Preset[d].Name, data);
-        storeName(GlobalData.CurPreset.Name, data);
+        textToStoredName(GlobalData.Preset[d].Name, data);
+        textToStoredName(GlobalData.CurPreset.Name, data);
     }
     presetNameListInit();
     m_deviceList->setCurrentRow(d);

@@ -8,7 +8,6 @@
 #include <QMoveEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QRegExpValidator>
 #include <QScrollBar>
 #include <QSignalMapper>
 #include <QSplitter>
@@ -24,6 +23,7 @@
 #include "mainwindow.h"
 #include "menu.h"
 #include "mylistwidget.h"
+#include "storednamevalidator.h"
 #include "usbsendthread.h"
 
 namespace {
@@ -223,9 +223,7 @@ QWidget *MainWindow::presetListInit() {
     m_presetName->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_presetName->setPlaceholderText("a-z A-Z 0-9 - and Space");
     m_presetName->setAttribute(Qt::WA_MacShowFocusRect, false);
-    // Partial matches pass, so the field takes letters, digits and spaces and nothing else.
-    m_presetName->setValidator(
-        new QRegExpValidator(QRegExp("([a-zA-Z0-9 ])+([0])", Qt::CaseSensitive), m_presetName));
+    m_presetName->setValidator(new StoredNameValidator(m_presetName));
     m_presetName->setMaxLength(15);
     deviceLayout->addWidget(m_presetName);
 

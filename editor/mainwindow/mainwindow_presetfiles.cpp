@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "cglobaldatafunpro.h"
+#include "localpresetfolder.h"
 #include "mainwindow.h"
 #include "mylistwidget.h"
 #include "mymessagebox.h"
@@ -26,8 +27,8 @@ void MainWindow::Export_preset(QList<int> rows) {
             QMutexLocker lock(&g_globalDataLock);
             rec = GlobalData.Preset[r];
         }
-        const QString path = localPresetFolder() + "/" + presetFileNameForLabel(labels.at(r));
-        if (writePresetFile(path, rec)) {
+        const QString path = localPresetPath(localPresetFolder(), presetFileNameForLabel(labels.at(r)));
+        if (!path.isEmpty() && writePresetFile(path, rec)) {
             qDebug() << "File open!";
         } else {
             qDebug() << "File open error";
@@ -68,7 +69,7 @@ void MainWindow::Imoprt_preset(QList<int> rows, int slot) {
         showMessage(tr("Prompt"), tr("File Open Error."), MyMessageBox::Ok);
         return;
     case PresetFileStatus::Invalid:
-        showMessage(tr("Prompt"), tr("File Open Error."), MyMessageBox::Ok);
+        showMessage(tr("Prompt"), tr("The preset file holds values the unit cannot take."), MyMessageBox::Ok);
         return;
     }
 

@@ -1,5 +1,7 @@
 #include "paravalueformat.h"
 
+#include "parainfobase.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -43,12 +45,7 @@ ParaValueFormat ParaValueFormat::numeric(float start, float end, float step, int
 }
 
 int ParaValueFormat::stepCount(float end, float start, float step) {
-    if (step == 0)
-        return 0;
-    const float q = (end - start) / step;
-    if (!std::isfinite(q) || q <= 0)
-        return 0;
-    return int(std::min(double(q) + 0.5, 1e9));
+    return paraStepCount(end, start, step);
 }
 
 QString ParaValueFormat::textFromValue(int value) const {

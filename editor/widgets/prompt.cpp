@@ -1,5 +1,6 @@
 #include "prompt.h"
 
+#include "storednamevalidator.h"
 #include "ui_prompt.h"
 
 #include <QDebug>
@@ -7,7 +8,6 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPalette>
-#include <QRegularExpressionValidator>
 
 namespace {
 
@@ -45,8 +45,7 @@ prompt::prompt(QWidget *parent) : QDialog(parent), ui(new Ui_prompt) {
     ui->lineEdit->setFont(font);
     ui->lineEdit->setAttribute(Qt::WA_MacShowFocusRect, false);
     ui->lineEdit->setPlaceholderText("a-z A-Z 0-9 - and Space");
-    ui->lineEdit->setValidator(
-        new QRegularExpressionValidator(QRegularExpression("([a-zA-Z0-9 ])+([0])"), ui->lineEdit));
+    ui->lineEdit->setValidator(new StoredNameValidator(ui->lineEdit));
     ui->lineEdit->setMaxLength(15);
 
     ui->lineEdit->installEventFilter(this);

@@ -1,4 +1,5 @@
 // Settings: defaults, the colour rule, one file whatever the letter case of its name, one instance.
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "config.h"
+#include "fulldisk.h"
 #include "singleton.h"
 
 namespace {
@@ -74,6 +76,34 @@ private slots:
         QCOMPARE(Config::readAppVersion(dir.path()), QString("B1.2.0"));
         writeFile(dir.filePath("config.ini"), "[Device]\nAppVersion=B1.30.0\n");
         QCOMPARE(Config::readAppVersion(dir.path()), QString("B1.30.0"));
+    }
+
+    // A stored value joins the file under the spelling it has; the other keys stay.
+    void storeValue() {
+        QTemporaryDir dir;
+        writeFile(dir.filePath("config.ini"), "[Device]\nAppVersion=V2.3.0\n[Color]\nparaColor=red\n");
+        QVERIFY(Config::storeValue("/Device/Path", dir.filePath("Firmware/a b.vf"), dir.path()));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"config.ini"});
+        const Config config(dir.path());
+        QCOMPARE(config.get("Device", "Path", "").toString(), dir.filePath("Firmware/a b.vf"));
+        QCOMPARE(Config::readAppVersion(dir.path()), QString("V2.3.0"));
+        QCOMPARE(config.getColor("paraColor", "#63E38C"), QString("red"));
+    }
+
+    // On a full disk the settings file keeps what it held, byte for byte.
+    void storeValueOnFullDisk() {
+        QTemporaryDir dir;
+        const QByteArray earlier = "[Device]\nAppVersion=V2.3.0\nPath=/old.vf\n";
+        writeFile(dir.filePath("Config.ini"), earlier);
+        {
+            const FullDisk disk(QDir(dir.path()).canonicalPath().toUtf8().constData(), 10);
+            QVERIFY(!Config::storeValue("/Device/Path", "/new.vf", dir.path()));
+        }
+        QFile f(dir.filePath("Config.ini"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), earlier);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{"Config.ini"});
     }
 
     void eightThreadsGetOneInstance() {

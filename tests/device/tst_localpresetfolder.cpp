@@ -61,6 +61,8 @@ private slots:
     void listingCreatesFolder();
     void copy_data();
     void copy();
+    void target_data();
+    void target();
 };
 
 void tst_LocalPresetFolder::listing_data() {
@@ -165,6 +167,46 @@ void tst_LocalPresetFolder::copy() {
     // No temporary copy is left behind.
     for (const QString &name : QDir(dir.filePath("file")).entryList(QDir::Files | QDir::Hidden))
         QVERIFY2(name == "a.tn" || name == "new.tn", qPrintable(name));
+}
+
+void tst_LocalPresetFolder::target_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("name"); // the target's name in the folder; empty when refused
+
+    QTest::newRow("plain") << "/home/a/Lead.tn"
+                           << "Lead.tn";
+    QTest::newRow("Windows path") << "C:\\Users\\a\\Lead.tn"
+                                  << "Lead.tn";
+    QTest::newRow("mixed separators") << "/home/a\\b/Lead.tn"
+                                      << "Lead.tn";
+    QTest::newRow("climbs to the program folder") << "..\\Config.ini"
+                                                  << "Config.ini";
+    QTest::newRow("climbs with a preset name") << "/tmp/..\\evil.tn"
+                                               << "evil.tn";
+    QTest::newRow("Latin-1 name") << QString::fromUtf8("/home/a/Café.tn") << QString::fromUtf8("Café.tn");
+    QTest::newRow("ends in a separator") << "/home/a/"
+                                         << "";
+    QTest::newRow("ends in a backslash") << "C:\\a\\"
+                                         << "";
+    QTest::newRow("dot") << "/home/a/."
+                         << "";
+    QTest::newRow("dot dot") << "C:\\a\\.."
+                             << "";
+    QTest::newRow("a folder of that name") << "/x/sub"
+                                           << "";
+    QTest::newRow("a link of that name") << "/x/link.tn"
+                                         << "";
+}
+
+// Only the last name component, and never a path that leaves the folder.
+void tst_LocalPresetFolder::target() {
+    QFETCH(QString, source);
+    QFETCH(QString, name);
+    QTemporaryDir tmp;
+    const QDir folder(tmp.path());
+    QVERIFY(populate(folder, {"sub/", "link.tn->/etc/hostname"}));
+    const QString path = localPresetPath(folder.path(), lastNameComponent(source));
+    QCOMPARE(path, name.isEmpty() ? QString() : folder.filePath(name));
 }
 
 QTEST_GUILESS_MAIN(tst_LocalPresetFolder)

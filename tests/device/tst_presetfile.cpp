@@ -1,5 +1,8 @@
 #include "globaldata.h"
+#include "parainfobase.h"
 #include "presetfile.h"
+#include "singleton.h"
+#include "xmlanalysis.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,11 +44,25 @@ KRPresetAppDataDef2 busyRecord(quint32 seed) {
         rec.ChainOrder[j] = uchar(j + 1);
     for (int j = 10; j > 0; --j)
         std::swap(rec.ChainOrder[j], rec.ChainOrder[rng.bounded(j + 1)]);
+    const XmlAnalysis *catalogue = Singleton<XmlAnalysis>::getInstance();
     for (int m = 0; m < ModuleCount; ++m) {
         ModuleBlock block = moduleBlock(rec, m);
         block.State() = ushort(rng.bounded(m == MODULE_AMP ? 3 : 2));
         block.Type() = ushort(rng.bounded(kModuleTypeCount[m] + 1));
+        // The words of the type's parameters within their steps; the others keep their noise.
+        const int t = (block.Type() == 0 ? 1 : block.Type()) - 1;
+        for (int g = 0; g < qMin(catalogue->getModuleTypeParaNum(m, t), block.paramCount()); ++g) {
+            const ParaInfoBase *info = catalogue->getParaInfo(m, t, g, 0);
+            const int steps = (info ? paraLastIndex(*info) : 0) + 1;
+            block.Value(g) = ushort(rng.bounded(steps));
+            for (const auto a :
+                 {ModuleBlock::Exp1Max, ModuleBlock::Exp1Min, ModuleBlock::Exp2Max, ModuleBlock::Exp2Min})
+                block.Exp(a, g) = ushort(rng.bounded(steps));
+            block.Exp(ModuleBlock::Exp1Mark, g) = ushort(rng.bounded(2));
+            block.Exp(ModuleBlock::Exp2Mark, g) = ushort(rng.bounded(2));
+        }
     }
+    rec.Volume = uchar(rng.bounded(101));
     rec.Tempo = ushort(40 + rng.bounded(221));
     rec.Pedal1Mode = uchar(rng.bounded(2));
     for (CtrlGroupDef &g : rec.Ctrl) {
@@ -117,6 +134,10 @@ class tst_PresetFile : public QObject {
     Q_OBJECT
 
 private slots:
+    // The ranges of the check, as the window loads them.
+    void initTestCase() {
+        QVERIFY(Singleton<XmlAnalysis>::getInstance()->readXml(":/preset/preset/preset.xml"));
+    }
     // A cleared slot as a file: the writer's member order, indent and the empty preset's values.
     void clearedSlotGolden();
     void memberMapping_data();
@@ -244,23 +265,25 @@ void tst_PresetFile::coercion_data() {
     QTest::addColumn<QByteArray>("stored");
 
     const QJsonValue missing(QJsonValue::Undefined);
-    const int volume = 22, exp = 42 + 2 * 6, name = 26;
+    // MOD's type 1 has four parameters: its fifth value word and EXP entries are no parameter's, so any
+    // number they hold reaches the record.
+    const int volume = 22, spare = 23, exp = 620 + 2 * (2 + 5 + 4), name = 26;
     QTest::newRow("u8 in range") << "Preset98" << QJsonValue(77) << volume << QByteArray("\x4d");
     QTest::newRow("u8 300 keeps low bits") << "Preset98" << QJsonValue(300) << volume << QByteArray("\x2c");
-    QTest::newRow("u8 -1") << "Preset98" << QJsonValue(-1) << volume << QByteArray("\xff");
+    QTest::newRow("u8 -1") << "Preset99" << QJsonValue(-1) << spare << QByteArray("\xff");
     QTest::newRow("u8 fraction") << "Preset98" << QJsonValue(12.5) << volume << QByteArray(1, '\0');
     QTest::newRow("u8 text") << "Preset98" << QJsonValue("7") << volume << QByteArray(1, '\0');
     QTest::newRow("u8 true") << "Preset98" << QJsonValue(true) << volume << QByteArray(1, '\0');
     QTest::newRow("u8 null") << "Preset98" << QJsonValue(QJsonValue::Null) << volume << QByteArray(1, '\0');
     QTest::newRow("u8 missing") << "Preset98" << missing << volume << QByteArray(1, '\0');
-    QTest::newRow("u16 70000") << "Preset1_1" << QJsonValue(70000) << exp << le16(4464);
-    QTest::newRow("u16 -1") << "Preset1_1" << QJsonValue(-1) << exp << le16(65535);
-    QTest::newRow("u16 int32 max") << "Preset1_1" << QJsonValue(2147483647.0) << exp << le16(65535);
-    QTest::newRow("u16 int32 min") << "Preset1_1" << QJsonValue(-2147483648.0) << exp << le16(0);
-    QTest::newRow("u16 above int32") << "Preset1_1" << QJsonValue(2147483649.0) << exp << le16(0);
-    QTest::newRow("u16 below int32") << "Preset1_1" << QJsonValue(-2147483649.0) << exp << le16(0);
-    QTest::newRow("u16 huge") << "Preset1_1" << QJsonValue(1e300) << exp << le16(0);
-    QTest::newRow("u16 array") << "Preset1_1" << QJsonValue(QJsonArray{5}) << exp << le16(0);
+    QTest::newRow("u16 70000") << "Preset49_5" << QJsonValue(70000) << exp << le16(4464);
+    QTest::newRow("u16 -1") << "Preset49_5" << QJsonValue(-1) << exp << le16(65535);
+    QTest::newRow("u16 int32 max") << "Preset49_5" << QJsonValue(2147483647.0) << exp << le16(65535);
+    QTest::newRow("u16 int32 min") << "Preset49_5" << QJsonValue(-2147483648.0) << exp << le16(0);
+    QTest::newRow("u16 above int32") << "Preset49_5" << QJsonValue(2147483649.0) << exp << le16(0);
+    QTest::newRow("u16 below int32") << "Preset49_5" << QJsonValue(-2147483649.0) << exp << le16(0);
+    QTest::newRow("u16 huge") << "Preset49_5" << QJsonValue(1e300) << exp << le16(0);
+    QTest::newRow("u16 array") << "Preset49_5" << QJsonValue(QJsonArray{5}) << exp << le16(0);
     QTest::newRow("name of 20 characters")
         << "Preset102" << QJsonValue("ABCDEFGHIJKLMNOPQRST") << name << QByteArray("ABCDEFGHIJKLMNO\0", 16);
     QTest::newRow("name in Latin-1") << "Preset102" << QJsonValue(QString::fromUtf8("Café")) << name
@@ -331,7 +354,8 @@ void tst_PresetFile::refusal_data() {
     QTest::newRow("tempo 40") << preset("Preset101", 40) << ok;
     QTest::newRow("tempo 260") << preset("Preset101", 260) << ok;
     QTest::newRow("tempo 261") << preset("Preset101", 261) << bad;
-    QTest::newRow("tempo missing") << preset("Preset101", missing) << bad;
+    QTest::newRow("tempo 0, as the unit stores it") << preset("Preset101", 0) << ok;
+    QTest::newRow("tempo missing") << preset("Preset101", missing) << ok;
     QTest::newRow("pedal mode 1") << preset("Preset103", 1) << ok;
     QTest::newRow("pedal mode 2") << preset("Preset103", 2) << bad;
     QTest::newRow("stomp index 11") << preset("Preset106", 11) << ok;
@@ -340,7 +364,32 @@ void tst_PresetFile::refusal_data() {
     QTest::newRow("amp control 3") << preset("Preset108", 3) << bad;
     QTest::newRow("status 2") << preset("Preset113", 2) << ok;
     QTest::newRow("status 3") << preset("Preset113", 3) << bad;
-    QTest::newRow("values are not checked") << preset("Preset2", 65535) << ok;
+    QTest::newRow("volume 100") << preset("Preset98", 100) << ok;
+    QTest::newRow("volume 101") << preset("Preset98", 101) << bad;
+    QTest::newRow("volume 255") << preset("Preset98", 255) << bad;
+
+    // Every word of a parameter within its steps, as the module page takes them: DYNAMIC type 1's
+    // THRESHOLD (-60..0 dB in 0.5 dB steps: 0..120) and CAB type 1's first word (0..4).
+    QTest::newRow("value at its last step") << preset("Preset2", 120) << ok;
+    QTest::newRow("value a step beyond") << preset("Preset2", 121) << bad;
+    QTest::newRow("value 65535") << preset("Preset2", 65535) << bad;
+    QTest::newRow("CAB value 4") << preset("Preset29", 4) << ok;
+    QTest::newRow("CAB value 5") << preset("Preset29", 5) << bad;
+    QTest::newRow("EXP 1 max at its last step") << preset("Preset1_1", 120) << ok;
+    QTest::newRow("EXP 1 max a step beyond") << preset("Preset1_1", 121) << bad;
+    QTest::newRow("EXP 1 min 65535") << preset("Preset2_1", 65535) << bad;
+    QTest::newRow("EXP 2 max 65535") << preset("Preset4_1", 65535) << bad;
+    QTest::newRow("EXP 2 min a step beyond") << preset("Preset5_1", 121) << bad;
+    QTest::newRow("EXP 1 mark 1") << preset("Preset3_1", 1) << ok;
+    QTest::newRow("EXP 1 mark 2") << preset("Preset3_1", 2) << bad;
+    QTest::newRow("EXP 2 mark 2") << preset("Preset6_1", 2) << bad;
+    // The range is the stored type's: DYNAMIC type 3 has two parameters, both 0..100.
+    QTest::newRow("type 3, its first value 100")
+        << editedDocument({{"Preset", "Preset1", 3}, {"Preset", "Preset2", 100}}) << ok;
+    QTest::newRow("type 3, its first value 101")
+        << editedDocument({{"Preset", "Preset1", 3}, {"Preset", "Preset2", 101}}) << bad;
+    QTest::newRow("type 3, a word of no parameter")
+        << editedDocument({{"Preset", "Preset1", 3}, {"Preset", "Preset4", 65535}}) << ok;
 }
 
 // A refused document leaves the record as it was.
@@ -422,15 +471,18 @@ void tst_PresetFile::exportFileName_data() {
     QTest::newRow("slash") << "02B AC/DC"
                            << "02B AC_DC.tn";
     QTest::newRow("parent folder") << "03C ../../x"
-                                   << "03C ______x.tn";
-    QTest::newRow("dots only") << "04D .."
-                               << "04D __.tn";
-    QTest::newRow("backslash and drive") << "05A C:\\x"
-                                         << "05A C__x.tn";
-    QTest::newRow("Latin-1 letter") << QString::fromUtf8("06B Café") << "06B Caf_.tn";
-    QTest::newRow("wildcards and quotes") << "07C *?\"<>|"
-                                          << "07C ______.tn";
-    QTest::newRow("control character") << QString("08D a\tb") << "08D a_b.tn";
+                                   << "03C .._.._x.tn";
+    QTest::newRow("backslash") << "05A C:\\x"
+                               << "05A C:_x.tn";
+    QTest::newRow("Latin-1 letters kept")
+        << QString::fromUtf8("06B Café Crème") << QString::fromUtf8("06B Café Crème.tn");
+    QTest::newRow("signs kept") << "07C *?\"<>|"
+                                << "07C *?\"<>|.tn";
+    QTest::newRow("control characters") << QString("08D a\tb\x7f") + QChar(0x85) << "08D a_b__.tn";
+    QTest::newRow("dots only") << ".."
+                               << "_..tn";
+    QTest::newRow("leading dot") << ".hidden"
+                                 << "_hidden.tn";
 }
 
 void tst_PresetFile::exportFileName() {

@@ -388,8 +388,11 @@ void tst_UsbSendThread::saveSendsNameAndStores_data() {
     QTest::addColumn<QByteArray>("wire");
     QTest::newRow("short") << "Lead" << QByteArray("Lead").leftJustified(16, '\0');
     QTest::newRow("twenty characters") << "ABCDEFGHIJKLMNOPQRST" << QByteArray("ABCDEFGHIJKLMNOP");
-    QTest::newRow("outside Latin-1") << QString::fromUtf8("A\xe2\x82\xac") // U+20AC: low byte 0xAC
-                                     << (QByteArray("A") + char(0xAC)).leftJustified(16, '\0');
+    QTest::newRow("Latin-1") << QString::fromUtf8("Café Crème")
+                             << QByteArray("Caf\xe9 Cr\xe8me").leftJustified(16, '\0');
+    // As the record stores it: a character the unit cannot keep is '?', never a stray low byte.
+    QTest::newRow("outside Latin-1") << QString::fromUtf8("A\xe2\x82\xac") // U+20AC
+                                     << QByteArray("A?").leftJustified(16, '\0');
 }
 
 void tst_UsbSendThread::saveSendsNameAndStores() {

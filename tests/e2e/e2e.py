@@ -504,7 +504,8 @@ class EditorDay(Day):
     CTRL_STOMP_A, CTRL_AMP_A, CTRL_CLOSE = (52, 118), (52, 200), (884, 23)
     EXP1_THIRD_SWITCH = (598, 345)
     def steps(self):
-        self.new_name = "Sunday Lead"
+        # Latin-1 letters: the unit stores them as they are, and the list and the file name show them.
+        self.new_name = "Café Crème"
         return [
             ("start", "The user starts the updater; no unit waits in its boot loader, so it starts the "
              "editor, which reads the whole unit: 256 presets, the current one, the system settings.",
@@ -558,6 +559,9 @@ class EditorDay(Day):
             ("bad-tn", "Ok; a \".tn\" cut short, refreshed into the list and dragged onto 02A: "
              "\"File Open Error.\" and nothing reaches the unit.", self.then(self.close_box, self.drop_bad_file),
              self.refused),
+            ("wild-tn", "Ok; the exported file with a value beyond its parameter's range, refreshed into "
+             "the list and dragged onto 02A: \"The preset file holds values the unit cannot take.\" "
+             "and nothing reaches the unit.", self.then(self.close_box, self.drop_wild_file), self.refused),
             ("menu", "Ok, then MENU: the system page; the unit shows its menu.",
              self.then(self.close_box, self.marked(self.click_main(*self.NAVIGATION["menu"]))),
              self.page_requested(2, 1)),
@@ -591,6 +595,18 @@ class EditorDay(Day):
         time.sleep(0.5)
         self.s.set_mark()
         self.x.drag(self.main, self.computer_row(0), self.device_row(4))
+
+    def drop_wild_file(self):
+        with open(self.s.path("file", self.exported_file[0]), encoding="utf-8") as f:
+            document = json.load(f)
+        document["Preset"]["Preset1_1"] = 65535  # DYNAMIC's first EXP 1 maximum
+        with open(self.s.path("file", "00 wild.tn"), "w", encoding="utf-8") as f:
+            json.dump(document, f, indent=4)
+        self.x.click(self.main, *self.REFRESH)
+        time.sleep(0.5)
+        self.s.set_mark()
+        # Below "00 broken.tn".
+        self.x.drag(self.main, self.computer_row(1), self.device_row(4))
 
     # checks
     def switched(self, n):

@@ -1,5 +1,6 @@
 // The backup and reset of the MENU page against the virtual unit, and the restore files the window
 // refuses before anything is sent. A restore that runs ends the editor: tst_editorbackup runs it.
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -9,6 +10,7 @@
 #include "backupimage.h"
 #include "cglobaldatafunpro.h"
 #include "devicecmd.h"
+#include "fulldisk.h"
 #include "globaldata.h"
 #include "loadingwidget.h"
 #include "modaldriver.h"
@@ -118,6 +120,38 @@ private slots:
         QVERIFY(!m_fx->probe().loadingWidget()->isVisible());
         QCOMPARE(readAll(path), earlier);
         QVERIFY(!m_fx->probe().transferRunning());
+    }
+
+    // A disk that fills up during the write: the failure message, the earlier file whole, nothing
+    // left beside it.
+    void fullDiskKeepsEarlierFile() {
+        start(filledUnit());
+        QTemporaryDir folder;
+        const QString path = folder.filePath("earlier.gx");
+        const QByteArray earlier(BackupImage::FileSize, '\x11');
+        writeFile(path, earlier);
+        ModalDriver driver;
+        driver.files << path;
+        {
+            const FullDisk disk(QDir(folder.path()).canonicalPath().toUtf8().constData(), 100000);
+            m_fx->window->backupClicked(0);
+        }
+        QCOMPARE(driver.seen(), (Boxes{{"Prompt", "Backup failed,Please try again."}}));
+        QCOMPARE(readAll(path), earlier);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{"earlier.gx"});
+        QVERIFY(!m_fx->probe().transferRunning());
+    }
+
+    // A name typed without ".gx" gets it, so RECALL lists the file.
+    void typedNameGetsTheSuffix() {
+        start(filledUnit());
+        ModalDriver driver;
+        driver.files << m_dir.filePath("no suffix");
+        m_fx->window->backupClicked(0);
+        QCOMPARE(driver.seen(), (Boxes{{"Prompt", "The backup was successful"}}));
+        QVERIFY(!QFile::exists(m_dir.filePath("no suffix")));
+        QCOMPARE(readAll(m_dir.filePath("no suffix.gx")).size(), int(BackupImage::FileSize));
     }
 
     void refusedRestoreFile_data() {

@@ -14,6 +14,7 @@
 #include "loadingwidget.h"
 #include "menu.h"
 #include "mylistwidget.h"
+#include "typing.h"
 #include "windowfixture.h"
 
 namespace {
@@ -174,6 +175,9 @@ private slots:
                                                 << "Clean 1";
         QTest::newRow("dash and others refused") << "a-b_c!d"
                                                  << "abcd";
+        QTest::newRow("Latin-1 letters")
+            << QString::fromUtf8("Café Crème") << QString::fromUtf8("Café Crème");
+        QTest::newRow("beyond Latin-1 refused") << QString::fromUtf8("Ωmega €1") << "mega 1";
         QTest::newRow("sixteenth refused") << "ABCDEFGHIJKLMNOP"
                                            << "ABCDEFGHIJKLMNO";
     }
@@ -183,7 +187,7 @@ private slots:
         QFETCH(QString, shown);
         auto *field = window()->findChild<QLineEdit *>("presetnameqss");
         field->clear();
-        QTest::keyClicks(field, typed);
+        typeText(field, typed);
         QCOMPARE(field->text(), shown);
     }
 

@@ -11,11 +11,13 @@
 #include <cstring>
 
 #include "devicecmd.h"
+#include "fulldisk.h"
 #include "loadingwidget.h"
 #include "modalbox.h"
 #include "mylistwidget.h"
 #include "presetfile.h"
 #include "prompt.h"
+#include "unitpreset.h"
 #include "windowfixture.h"
 
 namespace {
@@ -52,35 +54,6 @@ int editedSlot() {
 
 bool sameRecord(const KRPresetAppDataDef2 &a, const KRPresetAppDataDef2 &b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-// The first field in which two presets the unit holds differ, as far as the editor's record carries
-// them (N values and EXP entries of each module); empty when none does.
-QString differenceOf(const vu::AppFirmware::Preset &a, const vu::AppFirmware::Preset &b) {
-    if (a.name != b.name)
-        return "name";
-    if (a.chain != b.chain || a.chainSpare != b.chainSpare)
-        return "chain";
-    if (a.volume != b.volume || a.tempo != b.tempo || a.pedal1Mode != b.pedal1Mode ||
-        a.spare843 != b.spare843)
-        return "volume, tempo or pedal";
-    for (int g = 0; g < 3; ++g)
-        if (a.ctrl[g].status != b.ctrl[g].status || a.ctrl[g].stomp != b.ctrl[g].stomp ||
-            a.ctrl[g].amp != b.ctrl[g].amp)
-            return QString("ctrl %1").arg(g);
-    for (int m = 0; m < vu::AppFirmware::ModuleCount; ++m) {
-        const auto &x = a.modules[m], &y = b.modules[m];
-        if (x.state != y.state || x.type != y.type)
-            return QString("module %1 head").arg(m);
-        for (int i = 0; i < vu::AppFirmware::ParamCount[m]; ++i) {
-            if (x.value[i] != y.value[i])
-                return QString("module %1 value %2").arg(m).arg(i);
-            for (int s = 0; s < 6; ++s)
-                if (x.exp[s][i] != y.exp[s][i])
-                    return QString("module %1 exp %2.%3").arg(m).arg(s).arg(i);
-        }
-    }
-    return QString();
 }
 
 } // namespace
@@ -427,7 +400,7 @@ private slots:
         start();
         window()->Receive_number({4, 5, 6}, -1, 2);
 
-        const QStringList expected{"02A Clean.tn", "02B a_b.tn", "02C __.tn"};
+        const QStringList expected{"02A Clean.tn", "02B a_b.tn", "02C ...tn"};
         QCOMPARE(QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
                  expected);
         for (int i = 0; i < 3; ++i) {
@@ -449,7 +422,9 @@ private slots:
         QTest::addColumn<int>("dropRow");
         QTest::addColumn<QString>("message");
         QTest::newRow("on row 5") << 99 << 5 << "The preset import was successful";
-        QTest::newRow("tempo out of range") << 300 << 5 << "File Open Error.";
+        QTest::newRow("tempo 0, as the unit stores it") << 0 << 5 << "The preset import was successful";
+        QTest::newRow("tempo out of range")
+            << 300 << 5 << "The preset file holds values the unit cannot take.";
         QTest::newRow("on empty space") << 99 << -1 << "";
     }
 
@@ -485,7 +460,7 @@ private slots:
             for (const auto &p : packets)
                 QCOMPARE((p[1] << 8) | p[2], 5);
             QCOMPARE(m_fw->preset(5).name, std::string("Imported"));
-            QCOMPARE(int(m_fw->preset(5).tempo), 99);
+            QCOMPARE(int(m_fw->preset(5).tempo), tempo);
             QVERIFY(sameRecord(storedPreset(5), rec));
             QCOMPARE(deviceList()->item(5)->text(), QString("02B Imported"));
         } else {
@@ -518,6 +493,173 @@ private slots:
         QCOMPARE(probe().computerList()->count(), 0);
         QVERIFY(!QFile::exists(chosen));
         QVERIFY(QFile::exists(source));
+    }
+
+    // A file that opened but holds a word beyond its parameter's steps: its own message, nothing sent.
+    void importRefusesValuesBeyondTheirRange() {
+        start();
+        KRPresetAppDataDef2 rec = emptyPresetRecord();
+        moduleBlock(rec, MODULE_DYNAMIC).Exp(ModuleBlock::Exp1Max, 0) = 65535;
+        QVERIFY(writePresetFile(m_folder->filePath("Wild.tn"), rec));
+        window()->Update_list2();
+        const KRPresetAppDataDef2 before = storedPreset(5);
+        SeenBox box;
+        answerNextBox(&box, "Ok");
+        window()->Receive_number({0}, 5, 1);
+        QCOMPARE(box.text, QString("The preset file holds values the unit cannot take."));
+        drainQueue();
+        QVERIFY(m_fx->sent(CmdPresetUpload).empty());
+        QVERIFY(sameRecord(storedPreset(5), before));
+    }
+
+    // A disk that fills up: the export's message, the earlier export of slot 4 whole, no file for
+    // slot 5 and nothing left beside them.
+    void exportOnFullDisk() {
+        nameUnitPreset(4, "Clean");
+        start();
+        const QString earlierPath = m_folder->filePath("02A Clean.tn");
+        KRPresetAppDataDef2 earlier = emptyPresetRecord();
+        earlier.Tempo = 77;
+        QVERIFY(writePresetFile(earlierPath, earlier));
+        QFile f(earlierPath);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray earlierBytes = f.readAll();
+        f.close();
+
+        SeenBox box;
+        answerNextBox(&box, "Ok");
+        {
+            const FullDisk disk(QDir(m_folder->path()).canonicalPath().toUtf8().constData(), 0);
+            window()->Receive_number({4, 5}, -1, 2);
+        }
+        QCOMPARE(box.text, QString("Preset Export Error."));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), earlierBytes);
+        QCOMPARE(QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{"02A Clean.tn"});
+    }
+
+    // Add takes the chosen file's last name component only: a name that climbs out of the folder
+    // lands inside it, one that names no file is refused, and the program folder is never written.
+    void addTarget_data() {
+        QTest::addColumn<QString>("sourceName"); // the chosen file, inside a folder of its own
+        QTest::addColumn<QString>("added");      // the name it gets in the folder; empty when refused
+        QTest::newRow("climbs to the settings") << "..\\Config.ini"
+                                                << "Config.ini";
+        QTest::newRow("climbs with a preset name") << "..\\evil.tn"
+                                                   << "evil.tn";
+        QTest::newRow("Windows path") << "C:\\Users\\a\\Lead.tn"
+                                      << "Lead.tn";
+        QTest::newRow("ends in a backslash") << "x\\"
+                                             << "";
+        QTest::newRow("dot dot after a backslash") << "x\\.."
+                                                   << "";
+        QTest::newRow("dot after a backslash") << "x\\."
+                                               << "";
+    }
+
+    void addTarget() {
+        QFETCH(QString, sourceName);
+        QFETCH(QString, added);
+        QTemporaryDir program;
+        const QString folder = program.filePath("file");
+        QVERIFY(QDir().mkpath(folder));
+        start(false);
+        MainWindowProbe::setLocalPresetFolder(folder);
+        const QByteArray settings = "[Device]\nAppVersion=B1.0.0\n";
+        QFile ini(program.filePath("Config.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(settings);
+        ini.close();
+        QTemporaryDir elsewhere;
+        const QString source = elsewhere.filePath(sourceName);
+        QVERIFY(writePresetFile(source, emptyPresetRecord()));
+        probe().setChooseAddFile([&source]() { return source; });
+
+        SeenBox box;
+        if (added.isEmpty())
+            answerNextBox(&box, "Ok");
+        window()->Add_single();
+        QCOMPARE(box.text, added.isEmpty() ? QString("The operation failed.") : QString());
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 added.isEmpty() ? QStringList() : QStringList{added});
+        QCOMPARE(QDir(program.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 (QStringList{"Config.ini", "file"}));
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QCOMPARE(ini.readAll(), settings);
+        QCOMPARE(probe().computerList()->count(), added.endsWith(".tn") ? 1 : 0);
+    }
+
+    // Add over a file of the folder on a disk that fills up: the message, the earlier file whole.
+    void addOnFullDisk() {
+        start(false);
+        const QString kept = m_folder->filePath("Lead.tn");
+        QVERIFY(writePresetFile(kept, emptyPresetRecord()));
+        QFile f(kept);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray earlier = f.readAll();
+        f.close();
+        QTemporaryDir elsewhere;
+        KRPresetAppDataDef2 other = emptyPresetRecord();
+        other.Tempo = 200;
+        const QString source = elsewhere.filePath("Lead.tn");
+        QVERIFY(writePresetFile(source, other));
+        probe().setChooseAddFile([&source]() { return source; });
+
+        SeenBox box;
+        answerNextBox(&box, "Ok");
+        {
+            const FullDisk disk(QDir(m_folder->path()).canonicalPath().toUtf8().constData(), 100);
+            window()->Add_single();
+        }
+        QCOMPARE(box.text, QString("The operation failed."));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), earlier);
+        QCOMPARE(QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{"Lead.tn"});
+    }
+
+    // A name the unit holds in Latin-1 reads as it is everywhere: the field, the list, the rename box,
+    // the export's file name; Save with no edit and Paste send the unit its very bytes.
+    void latin1Name() {
+        const std::string cafe = "Caf\xe9 Cr\xe8me";
+        const QString text = QString::fromUtf8("Café Crème");
+        nameUnitPreset(0, cafe);
+        start();
+        QCOMPARE(probe().presetName()->text(), text);
+        QCOMPARE(deviceList()->item(0)->text(), "01A " + text);
+
+        SeenBox saved;
+        answerNextBox(&saved, QString());
+        probe().buttonClick(5);
+        QCOMPARE(saved.text, QString("Preset saved successful !"));
+        QCOMPARE(m_fx->sent(CmdPresetSave).size(), size_t(1));
+        const vu::Bytes save = m_fx->sent(CmdPresetSave).front();
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(save.data()) + 1, 16),
+                 QByteArray(cafe.c_str()).leftJustified(16, '\0'));
+        QCOMPARE(m_fw->preset(0).name, cafe);
+
+        deviceList()->setCurrentRow(0);
+        window()->Copy_single();
+        deviceList()->setCurrentRow(1);
+        SeenBox pasted;
+        answerNextBox(&pasted, "Ok");
+        window()->Paste_single();
+        QVERIFY(waitUntil([&] { return !pasted.text.isEmpty(); }));
+        QCOMPARE(m_fx->sent(CmdPresetSave).size(), size_t(2));
+        const vu::Bytes paste = m_fx->sent(CmdPresetSave).back();
+        QCOMPARE(int(paste.at(0)), 1);
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(paste.data()) + 1, 16),
+                 QByteArray(cafe.c_str()).leftJustified(16, '\0'));
+        QCOMPARE(m_fw->preset(1).name, cafe);
+        QCOMPARE(deviceList()->item(1)->text(), "01B " + text);
+
+        probe().openRenameBox(deviceList()->visualItemRect(deviceList()->item(1)).center());
+        QCOMPARE(probe().renameBox()->findChild<QLineEdit *>()->text(), text);
+        probe().renameBox()->hide();
+
+        window()->Receive_number({1}, -1, 2);
+        QVERIFY(QFile::exists(m_folder->filePath("01B " + text + ".tn")));
     }
 };
 

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "prompt.h"
+#include "typing.h"
 
 class tst_prompt : public QObject {
     Q_OBJECT
@@ -90,6 +91,9 @@ private slots:
                                       << "HiGain";
         QTest::newRow("other signs refused") << "a_b.c!"
                                              << "abc";
+        QTest::newRow("Latin-1 letters")
+            << QString::fromUtf8("Café Crème") << QString::fromUtf8("Café Crème");
+        QTest::newRow("beyond Latin-1 refused") << QString::fromUtf8("Ωmega €1") << "mega 1";
         QTest::newRow("15 characters at most") << "abcdefghijklmnopqrst"
                                                << "abcdefghijklmno";
     }
@@ -123,7 +127,7 @@ private slots:
         QFETCH(QString, kept);
         Fixture f;
         QVERIFY(f.open(""));
-        QTest::keyClicks(f.field, typed);
+        typeText(f.field, typed);
         QCOMPARE(f.field->text(), kept);
     }
 };

@@ -86,6 +86,7 @@ public:
     // Preset lists.
     MyListWidget *computerList() const { return w->m_computerList; }
     prompt *renameBox() const { return w->m_prompt; }
+    void openRenameBox(QPoint pos) const { w->openRenameBox(pos); }
     void setChooseAddFile(std::function<QString()> choose) const { w->m_chooseAddFile = std::move(choose); }
     // Set before the window is built: the window lists the folder while it is built.
     static void setLocalPresetFolder(const QString &path) { MainWindow::s_localPresetFolder = path; }

@@ -1,6 +1,7 @@
 // The single-preset file (".tn") as outside input: any bytes are decoded as a document. A document the
 // reader takes must be one the unit can take, and must survive a write and a second read unchanged; a
 // refused one leaves the record as it was.
+#include "catalogue.h"
 #include "presetfile.h"
 
 #include <cstdint>
@@ -14,6 +15,7 @@ extern "C" const char *__asan_default_options() {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    loadCatalogueOnce();
     const QByteArray document(reinterpret_cast<const char *>(data), int(size));
     KRPresetAppDataDef2 rec;
     std::memset(static_cast<void *>(&rec), 0x5A, sizeof rec);

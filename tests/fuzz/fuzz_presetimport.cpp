@@ -5,6 +5,7 @@
 // as it was. (The upload's 20 ms pauses between packets and the window itself are left out.)
 //
 // Input: the file's bytes; the slot is picked by the file's size.
+#include "catalogue.h"
 #include "cglobaldatafunpro.h"
 #include "fuzzcheck.h"
 #include "globaldata.h"
@@ -32,7 +33,10 @@ struct Harness {
     ScratchDir dir;
     QString path = dir.filePath(QStringLiteral("import.tn"));
     ImageReset image;
-    Harness() { qInstallMessageHandler(quiet); }
+    Harness() {
+        qInstallMessageHandler(quiet);
+        loadCatalogueOnce();
+    }
 };
 
 } // namespace

@@ -42,7 +42,7 @@ public:
         for (int n = 0; n < maxReports && m_at < m_size; ++n)
             sendOne();
         if (!handledAll())
-            return "the window did not handle the reports within 10 s";
+            return "the window did not handle the reports within 30 s";
         // What a refresh queued goes out within a pass or two of the send thread, and is in the
         // unit's log once the queue is empty.
         pump(
@@ -249,7 +249,8 @@ private:
             },
             Qt::QueuedConnection);
         m_fx.unit->sendFrame(Sentinel, {0});
-        return pump([&] { return seen; }, 10000);
+        // Each end of a preset download with a preset still incomplete pauses a second.
+        return pump([&] { return seen; }, 30000);
     }
 
     std::string verdict() {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "reportstorm.h"
 #include "windowfixture.h"
@@ -32,9 +33,26 @@ void tearDown() {
     delete fixture;
 }
 
+// The window keeps what each input leaves (list rows, module page rows, caches), so an input nearly
+// always allocates more than it frees, and libFuzzer would run every new input again and scan the
+// whole heap for leaks: half of the run's time. Leaks are still looked for once, when the run ends
+// with the window deleted. Nor is the corpus folder read back each second: that runs every input
+// this run added a second time. Put first, so that flags given on the command line win.
+void withoutReruns(int *argc, char ***argv) {
+    static std::vector<char *> args;
+    static char noLeakCheck[] = "-detect_leaks=0";
+    static char noReload[] = "-reload=0";
+    args.assign(*argv, *argv + *argc);
+    args.insert(args.begin() + 1, {noLeakCheck, noReload});
+    args.push_back(nullptr);
+    *argc += 2;
+    *argv = args.data();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
+    withoutReruns(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quiet);
     new QApplication(*argc, *argv);

@@ -112,6 +112,131 @@ def reports_corpus(out):
         [(0x01, version_payload(b"V9.9.9")), (0x90, REPORTS[-25][1]), (0xA0, bytes(22))]))
 
 
+class Storm:
+    """fuzz_windowreports: reports written in the byte string the report storm reads
+    (tests/mainwindow/helpers/reportstorm.h), kind byte first, at most eight reports an input."""
+    MODULE_TYPES = [3, 6, 20, 58, 61, 2, 2, 4, 13, 9, 7]
+    HOME, MENU, EXP, CTRL = 0, 2, 3, 4  # picks of the storm's page table
+
+    def __init__(self):
+        self.b = bytearray()
+
+    def word(self, v):
+        if v < 64:
+            self.b.append((v % 32) << 3 | v // 32)
+        else:
+            self.b += bytes([7]) + struct.pack(">H", v)
+        return self
+
+    def page(self, pick, sub=0):
+        self.b += bytes([0, pick, sub])
+        return self
+
+    def module(self, m, state, typ, values):
+        self.b += bytes([2, m, state, typ])
+        for i in range(MODULE_WORDS[m]):
+            self.word(values[i % len(values)])
+        return self
+
+    def chain(self, swaps=bytes(10), any_bytes=None):
+        self.b += bytes([5, 0 if any_bytes is None else 1]) + swaps + (any_bytes or b"")
+        return self
+
+    def system(self, flags, words):
+        self.b += bytes([6]) + flags
+        for w in words:
+            self.word(w)
+        return self
+
+    def exp(self, pedal, module, param, words):
+        self.b += bytes([7, pedal, module, param])
+        for w in words:
+            self.word(w)
+        return self
+
+    def ctrl(self, groups):
+        self.b.append(8)
+        for mode, module, tempo, amp in groups:
+            self.b += bytes([mode, module, min(tempo, 255), max(0, tempo - 255) * 2, amp])
+        return self
+
+    def select(self, n, module):
+        self.b += bytes([9, n, module])
+        return self
+
+    def pedals(self, pedal, on):
+        self.b += bytes([10, pedal, on])
+        return self
+
+    def names(self, ir, seed):
+        self.b += bytes([11, ir, seed])
+        return self
+
+    def volume(self, v):
+        self.b += bytes([12, v])
+        return self
+
+    def save(self, slot, name):
+        self.b += bytes([13, slot]) + bytes((c - 32) % 95 for c in name.ljust(16))
+        return self
+
+    def version(self):
+        self.b.append(14)
+        return self
+
+    def stored(self, n, fill, short_by=1, rerequest=False):
+        self.b += bytes([15, 0 if rerequest else 1, n, fill, short_by])
+        return self
+
+    def current(self, n, fill):
+        self.b += bytes([16, n, fill, 1])
+        return self
+
+    def ack(self, value, ir):
+        self.b += bytes([17, value, ir])
+        return self
+
+    def other(self, cmd, payload):
+        self.b += bytes([18, cmd, len(payload)]) + payload
+        return self
+
+
+def windowreports_corpus(out):
+    d = os.path.join(out, "fuzz_windowreports")
+    S = Storm
+    for m, types in enumerate(S.MODULE_TYPES):
+        # Every type of the module (0 reads as 1, the last beyond it), its values small and then beyond.
+        write(d, "module_%d_types" % m, b"".join(
+            S().module(m, t % 3, t, [t, 1, 40]).b for t in range(min(types + 2, 8))))
+        write(d, "module_%d_beyond" % m, S().module(m, 1, types + 1, [0xFFFF]).module(m, 2, types, [0, 500, 63])
+              .module(m, 0, 1, [31, 32, 9999]).b)
+    write(d, "module_types_all", b"".join(
+        S().module(3, 1, t, [t]).b for t in range(1, 9)))
+    write(d, "module_types_high", b"".join(
+        S().module(4, 1, t, [t, 0xFFFF]).b for t in range(54, 62)))
+    for sub in range(0, 14, 3):
+        write(d, "pages_%d" % sub, S().page(S.HOME, sub).page(S.MENU, sub).page(S.EXP, sub).page(S.CTRL, sub)
+              .page(250 + sub % 6, sub).b)
+    write(d, "ctrl_page", S().page(S.CTRL).ctrl([(1, 3, 120, 1), (2, 13, 300, 3), (3, 0, 40, 0)]).page(S.CTRL, 2)
+          .ctrl([(0, 0, 0, 0)] * 3).b)
+    write(d, "exp_page", S().page(S.EXP).exp(0, 3, 1, [100, 0, 1]).exp(1, 12, 11, [0xFFFF, 500, 2])
+          .exp(2, 0, 0, [0, 0, 0]).page(S.EXP, 1).pedals(2, 1).b)
+    write(d, "menu_page", S().page(S.MENU).system(bytes(15), [100 + i for i in range(8)]).page(S.MENU, 5)
+          .system(bytes([1, 2] * 7 + [200]), [0xFFFF, 0, 63, 31, 1000, 7, 8, 9]).b)
+    write(d, "system", S().system(bytes(range(15)), [i * 10 for i in range(8)]).b)
+    write(d, "presets_selected", S().select(0, 0).select(5, 3).select(255, 12).select(127, 7).volume(80)
+          .volume(255).b)
+    write(d, "stored_presets", S().stored(0, 1).stored(5, 0x22).stored(255, 0x7F).stored(5, 0x23, rerequest=True).b)
+    write(d, "current_preset", S().current(3, 0x11).stored(3, 0x11).select(3, 2).current(200, 0xFF).b)
+    write(d, "chains", S().chain().chain(bytes(range(10))).chain(bytes(range(10, 0, -1)))
+          .chain(bytes(10), bytes(range(11))).chain(bytes(10), bytes([13] * 11)).b)
+    write(d, "names_and_saves", S().names(1, 0).names(0, 9).save(5, b"Clean Lead").save(255, b"~~~~").b)
+    write(d, "acks_and_others", S().ack(1, 1).ack(0, 0).version().other(0xAC, b"").other(0x55, bytes(8))
+          .other(0x90, b"\x01").b)
+    write(d, "mixed", S().version().page(S.CTRL).module(2, 1, 5, [10, 20]).select(9, 4).stored(9, 0x31)
+          .chain(bytes(range(10))).system(bytes(15), [1] * 8).page(S.EXP).b)
+
+
 def reply_corpus(out):
     d = os.path.join(out, "fuzz_replyscanner")
     def reads(erase_reply, chunks):
@@ -371,7 +496,7 @@ def main():
     out = sys.argv[1]
     for make in (frames_corpus, reports_corpus, reply_corpus, sample_corpus, gx_corpus, vf_corpus, tn_corpus,
                  version_corpus, update_corpus, settings_corpus, import_corpus,
-                 instance_corpus):
+                 instance_corpus, windowreports_corpus):
         make(out)
 
 

@@ -52,9 +52,19 @@ bool MainWindow::devicePresetListReady() const {
 
 void MainWindow::presetNameListInit() {
     const QStringList labels = m_cGlobalDataFunPro.GetPresetName();
-    qDebug() << "presetFiles:" << labels;
-    m_deviceList->clear();
-    m_deviceList->addItems(labels);
+    if (m_deviceList->count() == labels.size()) {
+        // Each stored-preset packet comes here and changes one row at most: relabel, not refill.
+        for (int n = 0; n < labels.size(); ++n) {
+            QListWidgetItem *row = m_deviceList->item(n);
+            if (row->text() != labels[n])
+                row->setText(labels[n]);
+        }
+        m_deviceList->setCurrentRow(-1); // as a refilled list has no current row
+    } else {
+        qDebug() << "presetFiles:" << labels;
+        m_deviceList->clear();
+        m_deviceList->addItems(labels);
+    }
     setPresetNo(m_cGlobalDataFunPro.GetCurrentPresetNum());
 }
 

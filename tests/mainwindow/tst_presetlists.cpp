@@ -301,6 +301,33 @@ private slots:
             QCOMPARE(m_fw->preset(n).name, std::string("Saved Name"));
     }
 
+    // A stored preset arriving into the filled list relabels its own row and leaves the other rows
+    // the items they were (a list refilled per packet costs the window most of a report's time), and
+    // nothing goes back to the unit.
+    void storedPresetRelabelsItsRow() {
+        start();
+        for (int n = 0; n < deviceList()->count(); ++n)
+            deviceList()->item(n)->setData(Qt::UserRole, n);
+        const int slot = 5;
+        QVERIFY(m_fx->deliver(
+            [&] {
+                for (int k = 0; k < DeviceCmdSize::PresetPacketCount; ++k) {
+                    vu::Bytes payload{1, 0, uint8_t(slot), uint8_t(k)};
+                    payload.resize(4 + DeviceCmdSize::PresetPacket, 0);
+                    if (k == 0)
+                        std::memcpy(payload.data() + 4, "Arrived", 7);
+                    m_fx->unit->sendFrame(CmdPresetListPackage, payload);
+                }
+            },
+            DeviceCmdSize::PresetPacketCount));
+        QCOMPARE(deviceList()->count(), PresetCount);
+        QCOMPARE(deviceList()->item(slot)->text(), QString("02B Arrived"));
+        for (int n = 0; n < PresetCount; ++n)
+            QCOMPARE(deviceList()->item(n)->data(Qt::UserRole).toInt(), n);
+        QTest::qWait(50);
+        QVERIFY(m_fx->unit->received().empty());
+    }
+
     // Clicks in the field mark nothing; a typed edit does; Return renames, which saves the edits.
     void nameFieldRule() {
         nameUnitPreset(0, "Lead  ");

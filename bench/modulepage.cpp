@@ -18,6 +18,7 @@
 #include "usbsendthread.h"
 #include "versioncheck.h"
 #include "virtualunit.h"
+#include "windowbench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -33,6 +34,10 @@
 
 namespace {
 
+using windowbench::quantile;
+using windowbench::runUntil;
+using windowbench::startupReadDone;
+
 using Clock = std::chrono::steady_clock;
 constexpr int BurstMs = 100;
 constexpr int Edits = 60;
@@ -41,24 +46,6 @@ constexpr ModuleNumDef Module = MODULE_DS;
 
 double ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
-}
-
-bool runUntil(const std::function<bool()> &cond, int timeoutMs) {
-    QElapsedTimer t;
-    t.start();
-    while (!cond()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
-}
-
-bool startupReadDone() {
-    for (int n = 0; n < PresetCount; ++n)
-        if (presetPackNum[n] < 8)
-            return false;
-    return m_cGlobalDataFunPro.CurPresetPackets >= 8;
 }
 
 // Notes the window's repaints: an update request paints every dirty widget before it returns.
@@ -74,11 +61,6 @@ protected:
     }
 };
 
-double quantile(std::vector<double> v, double q) {
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(q * double(v.size())))];
-}
-
 } // namespace
 
 int main(int argc, char **argv) {
@@ -86,14 +68,7 @@ int main(int argc, char **argv) {
     QTemporaryDir settings;
     VersionCheck::setSettingsFolder(settings.path());
 
-    vu::reset();
-    resetDeviceState();
-    auto fw = std::make_shared<vu::AppFirmware>();
-    fw->seedVaried(1);
-    vu::Identity id;
-    id.productId = MyLibusb::EditorProductId;
-    id.release = MyLibusb::EditorRelease;
-    auto unit = vu::attach(id, fw);
+    auto unit = windowbench::attachSeededUnit();
 
     MainWindow window;
     window.show();

@@ -14,6 +14,7 @@
 #include "presetpacknum.h"
 #include "versioncheck.h"
 #include "virtualunit.h"
+#include "windowbench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -30,27 +31,13 @@
 
 namespace {
 
+using windowbench::quantile;
+using windowbench::runUntil;
+using windowbench::startupReadDone;
+
 using Clock = std::chrono::steady_clock;
 constexpr int FloodMs = 10000;
 constexpr int ClickEveryMs = 100;
-
-bool runUntil(const std::function<bool()> &cond, int timeoutMs) {
-    QElapsedTimer t;
-    t.start();
-    while (!cond()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
-}
-
-bool startupReadDone() {
-    for (int n = 0; n < PresetCount; ++n)
-        if (presetPackNum[n] < 8)
-            return false;
-    return m_cGlobalDataFunPro.CurPresetPackets >= 8;
-}
 
 double rssMiB() {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -60,11 +47,6 @@ double rssMiB() {
         if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
     return 0;
-}
-
-double quantile(std::vector<double> v, double q) {
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(q * double(v.size())))];
 }
 
 // The i-th report of the flood.
@@ -97,14 +79,7 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     QTemporaryDir settings;
     VersionCheck::setSettingsFolder(settings.path());
-    vu::reset();
-    resetDeviceState();
-    auto fw = std::make_shared<vu::AppFirmware>();
-    fw->seedVaried(1);
-    vu::Identity id;
-    id.productId = MyLibusb::EditorProductId;
-    id.release = MyLibusb::EditorRelease;
-    auto unit = vu::attach(id, fw);
+    auto unit = windowbench::attachSeededUnit();
 
     MainWindow window;
     window.show();

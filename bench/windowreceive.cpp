@@ -17,6 +17,7 @@
 #include "usbreceivethread.h"
 #include "versioncheck.h"
 #include "virtualunit.h"
+#include "windowbench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -31,15 +32,10 @@
 
 namespace {
 
+using windowbench::startupReadDone;
+
 using Clock = std::chrono::steady_clock;
 constexpr int Runs = 5;
-
-bool startupReadDone() {
-    for (int n = 0; n < PresetCount; ++n)
-        if (presetPackNum[n] < 8)
-            return false;
-    return m_cGlobalDataFunPro.CurPresetPackets >= 8;
-}
 
 constexpr int HoldBackMs = 400;
 
@@ -58,14 +54,7 @@ double cpuUs(clockid_t clock) {
 }
 
 Run startupRead() {
-    vu::reset();
-    resetDeviceState();
-    auto fw = std::make_shared<vu::AppFirmware>();
-    fw->seedVaried(1);
-    vu::Identity id;
-    id.productId = MyLibusb::EditorProductId;
-    id.release = MyLibusb::EditorRelease;
-    auto unit = vu::attach(id, fw);
+    auto unit = windowbench::attachSeededUnit();
 
     unit->setHeld(true);
 
@@ -126,17 +115,11 @@ Run startupRead() {
 
 // The stand-in's own share of that pace: the same answers, released at once, only read off the link.
 double standInUsPerFrame(int frames) {
-    vu::reset();
-    resetDeviceState();
-    auto fw = std::make_shared<vu::AppFirmware>();
-    fw->seedVaried(1);
-    vu::Identity id;
-    id.productId = MyLibusb::EditorProductId;
-    id.release = MyLibusb::EditorRelease;
-    auto unit = vu::attach(id, fw);
+    auto unit = windowbench::attachSeededUnit();
     unit->setHeld(true);
     MyLibusb link;
-    if (frames <= 0 || link.Open(0x0483, id.productId, id.release, nullptr, false) != 1)
+    if (frames <= 0 || link.Open(MyLibusb::UnitVendorId, MyLibusb::EditorProductId, MyLibusb::EditorRelease,
+                                 nullptr, false) != 1)
         return 0;
     for (const uint8_t cmd : {uint8_t(CmdRequestSystemData), uint8_t(CmdRequestAllPresets)}) {
         uint8_t frame[DeviceFrame::frameSize(2)] = {};

@@ -28,6 +28,7 @@ class MyListWidget;
 class Exp;
 class Menu;
 class CCtrlDlg;
+class QBoxLayout;
 class QCloseEvent;
 class QLabel;
 class QLineEdit;
@@ -346,10 +347,17 @@ private:
     QSignalMapper *m_pedalMapper = nullptr;
     QLabel *m_exp2StatusLabel = nullptr;
     QSignalMapper *m_buttonMapper = nullptr;
+    // The CTRL, EXP and MENU pages are built when first needed; until then they are null, and a
+    // report has nothing of them to refresh (a page is built from the image).
     Exp *m_exp = nullptr;
     Menu *m_menu = nullptr;
     QWidget *m_ctrlShade = nullptr;
     CCtrlDlg *m_ctrlDlg = nullptr;
+    QBoxLayout *m_bodyLayout = nullptr;
+    int m_pagesAt = 0; // where the EXP and MENU pages go in the body's row
+    Exp *expPage();
+    Menu *menuPage();
+    CCtrlDlg *ctrlPage();
     QWidget *m_importWidget = nullptr;
     NoFocusDelegate m_noFocusDelegate;
 

@@ -35,6 +35,16 @@
 
 namespace {
 
+// The pages built on first need: one not built yet is hidden.
+bool shown(const QWidget *page) {
+    return page && !page->isHidden();
+}
+
+void hideBuilt(QWidget *page) {
+    if (page)
+        page->hide();
+}
+
 constexpr int StartupPacketCount = PresetCount * DeviceCmdSize::PresetPacketCount;
 
 } // namespace
@@ -74,12 +84,13 @@ void MainWindow::dealReceiveData(int cmd, int reports) {
         updateChainSequence();
         break;
     case CmdSystemSettings:
-        m_menu->refreshSystemSetting();
+        if (m_menu)
+            m_menu->refreshSystemSetting();
         // The tap-tempo setting decides which tempo the CTRL page shows.
         refreshShownCtrlPage();
         break;
     case CmdExpAssign: {
-        if (m_exp->isVisible()) {
+        if (m_exp && m_exp->isVisible()) {
             int refresh[3];
             {
                 QMutexLocker lock(&g_globalDataLock);
@@ -90,7 +101,10 @@ void MainWindow::dealReceiveData(int cmd, int reports) {
         break;
     }
     case CmdCtrlTap:
-        m_ctrlDlg->refreshCtrltapValue();
+        if (m_ctrlDlg)
+            m_ctrlDlg->refreshCtrltapValue();
+        else
+            CCtrlDlg::clampStoredTempos();
         break;
     case CmdPresetListPackage:
         countPresetListPackets(reports);
@@ -123,7 +137,7 @@ void MainWindow::dealReceiveData(int cmd, int reports) {
 }
 
 void MainWindow::refreshShownCtrlPage() {
-    if (m_ctrlDlg->isVisible())
+    if (m_ctrlDlg && m_ctrlDlg->isVisible())
         m_ctrlDlg->refreshCtrltapValue();
 }
 
@@ -354,42 +368,42 @@ void MainWindow::showPopup(int index) {
         // Back from another page the DELAY times are worked out afresh (the tempo may have
         // changed there); a home page that is only confirmed keeps the page and what the user
         // is doing on it.
-        const bool fromOtherPage = !m_ctrlDlg->isHidden() || !m_menu->isHidden() || !m_exp->isHidden();
+        const bool fromOtherPage = shown(m_ctrlDlg) || shown(m_menu) || shown(m_exp);
         m_presetColumn->show();
         m_paramGroup->show();
         m_ctrlShade->hide();
-        m_menu->hide();
+        hideBuilt(m_menu);
         if (m_openModule == MODULE_DELAY && fromOtherPage)
             refreshHomeValue();
         flagOfDial(m_cGlobalDataFunPro.GetModuleType(static_cast<ModuleNumDef>(m_openModule)));
-        m_exp->hide();
-        m_ctrlDlg->hide();
+        hideBuilt(m_exp);
+        hideBuilt(m_ctrlDlg);
         break;
     }
     case 1:
         m_presetColumn->show();
         m_paramGroup->show();
-        m_menu->hide();
+        hideBuilt(m_menu);
         centreCtrlDlg();
         m_ctrlShade->show();
         m_ctrlShade->raise();
-        m_ctrlDlg->show();
-        m_exp->hide();
+        ctrlPage()->show();
+        hideBuilt(m_exp);
         break;
     case 2:
         m_paramGroup->hide();
         m_presetColumn->hide();
-        m_menu->hide();
+        hideBuilt(m_menu);
         m_ctrlShade->hide();
-        m_exp->show();
-        m_ctrlDlg->hide();
+        expPage()->show();
+        hideBuilt(m_ctrlDlg);
         break;
     case 3:
-        m_exp->hide();
-        m_ctrlDlg->hide();
+        hideBuilt(m_exp);
+        hideBuilt(m_ctrlDlg);
         m_paramGroup->hide();
         m_presetColumn->hide();
-        m_menu->show();
+        menuPage()->show();
         m_ctrlShade->hide();
         break;
     default:

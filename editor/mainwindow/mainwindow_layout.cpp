@@ -153,13 +153,47 @@ QWidget *MainWindow::mainWidgetInit() {
     layout->addWidget(navigationBarWidgetInit());
     layout->addWidget(presetListInit());
     layout->addWidget(paramWidgetGroupInit());
-    m_exp = new Exp;
-    m_menu = new Menu;
-    layout->addWidget(m_exp);
-    layout->addWidget(m_menu);
-    m_exp->hide();
-    m_menu->hide();
+    m_bodyLayout = layout;
+    m_pagesAt = layout->count();
     return body;
+}
+
+Exp *MainWindow::expPage() {
+    if (m_exp)
+        return m_exp;
+    m_exp = new Exp;
+    // EXP before MENU in the row, whichever is built first.
+    m_bodyLayout->insertWidget(m_pagesAt, m_exp);
+    m_exp->hide();
+    // Unique, so a page connection made again never doubles a send.
+    connect(m_exp, &Exp::expValueChanged, this, &MainWindow::expValueChanged,
+            Qt::ConnectionType(Qt::DirectConnection | Qt::UniqueConnection));
+    connect(this, &MainWindow::flushExp, m_exp, &Exp::flushList, Qt::UniqueConnection);
+    return m_exp;
+}
+
+Menu *MainWindow::menuPage() {
+    if (m_menu)
+        return m_menu;
+    m_menu = new Menu;
+    m_bodyLayout->insertWidget(m_pagesAt + (m_exp ? 1 : 0), m_menu);
+    m_menu->hide();
+    m_menu->refreshSystemSetting();
+    connect(m_menu, &Menu::valueChanged, this, &MainWindow::sysValueChanged);
+    connect(m_menu, &Menu::backupClicked, this, &MainWindow::backupClicked);
+    connect(m_menu, &Menu::resetClicked, this, &MainWindow::resetClicked);
+    return m_menu;
+}
+
+CCtrlDlg *MainWindow::ctrlPage() {
+    if (m_ctrlDlg)
+        return m_ctrlDlg;
+    m_ctrlDlg = new CCtrlDlg(this);
+    m_ctrlDlg->hide();
+    m_ctrlDlg->refreshCtrltapValue();
+    connect(m_ctrlDlg, &CCtrlDlg::sig_ctrlDlgHide, this, &MainWindow::ctrlDlgHidden, Qt::DirectConnection);
+    connect(m_ctrlDlg, &CCtrlDlg::valueChanged, this, &MainWindow::ctrltapValueChanged, Qt::UniqueConnection);
+    return m_ctrlDlg;
 }
 
 QWidget *MainWindow::navigationBarWidgetInit() {
@@ -181,10 +215,6 @@ QWidget *MainWindow::navigationBarWidgetInit() {
     }
     layout->addStretch();
     m_buttonHome->setChecked(true);
-
-    m_ctrlDlg = new CCtrlDlg(this);
-    m_ctrlDlg->hide();
-    connect(m_ctrlDlg, &CCtrlDlg::sig_ctrlDlgHide, this, &MainWindow::ctrlDlgHidden, Qt::DirectConnection);
 
     // Each handler runs before the mapper makes the check mark exclusive.
     connect(m_buttonHome, &QPushButton::clicked, this, &MainWindow::buttonHomeClicked, Qt::DirectConnection);
@@ -502,9 +532,7 @@ void MainWindow::volButtonClicked(bool checked) {
 }
 
 void MainWindow::centreCtrlDlg() {
-    if (!m_ctrlDlg)
-        return;
-    m_ctrlDlg->move(x() + (width() - m_ctrlDlg->width()) / 2, y() + (height() - m_ctrlDlg->height()) / 2);
+    ctrlPage()->move(x() + (width() - m_ctrlDlg->width()) / 2, y() + (height() - m_ctrlDlg->height()) / 2);
 }
 
 void MainWindow::moveEvent(QMoveEvent *event) {

@@ -172,17 +172,8 @@ void MainWindow::popupInit() {
     // Preset lists: a user's edit of the name field marks the preset changed.
     connect(m_presetName, &QLineEdit::textEdited, this, &MainWindow::presetNameEdited);
 
-    // The EXP and CTRL pages. Unique, so a page connection made again never doubles a send.
-    connect(m_exp, &Exp::expValueChanged, this, &MainWindow::expValueChanged,
-            Qt::ConnectionType(Qt::DirectConnection | Qt::UniqueConnection));
-    connect(this, &MainWindow::flushExp, m_exp, &Exp::flushList, Qt::UniqueConnection);
-    connect(this, &MainWindow::clearExpData, m_exp, &Exp::clearData, Qt::UniqueConnection);
-    connect(m_ctrlDlg, &CCtrlDlg::valueChanged, this, &MainWindow::ctrltapValueChanged, Qt::UniqueConnection);
-
-    // The MENU page.
-    connect(m_menu, &Menu::valueChanged, this, &MainWindow::sysValueChanged);
-    connect(m_menu, &Menu::backupClicked, this, &MainWindow::backupClicked);
-    connect(m_menu, &Menu::resetClicked, this, &MainWindow::resetClicked);
+    // A module's new type clears its EXP ranges in the image, whether the EXP page exists or not.
+    connect(this, &MainWindow::clearExpData, &Exp::clearData);
 }
 
 void MainWindow::stopWorkers() {

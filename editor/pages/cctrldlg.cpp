@@ -323,14 +323,19 @@ void CCtrlDlg::tapClicked(int g) {
     emit valueChanged(g, statusOf(g), stompOf(g), ampOf(g), bpm);
 }
 
+void CCtrlDlg::clampStoredTempos() {
+    QMutexLocker lock(&g_globalDataLock);
+    GlobalData.CurPreset.Tempo = ushort(clampTempo(GlobalData.CurPreset.Tempo));
+    GlobalData.GlobalTempo = ushort(clampTempo(GlobalData.GlobalTempo));
+}
+
 void CCtrlDlg::refreshCtrltapValue() {
+    clampStoredTempos();
     CtrlGroupDef groups[3];
     int tempoField = 0;
     uchar tapMode = 0;
     {
         QMutexLocker lock(&g_globalDataLock);
-        GlobalData.CurPreset.Tempo = ushort(clampTempo(GlobalData.CurPreset.Tempo));
-        GlobalData.GlobalTempo = ushort(clampTempo(GlobalData.GlobalTempo));
         std::copy(std::begin(GlobalData.CurPreset.Ctrl), std::end(GlobalData.CurPreset.Ctrl), groups);
         tapMode = GlobalData.SystemBlock.Para[SYS_TAP_TEMPO];
         tempoField = tapMode == 1 ? GlobalData.GlobalTempo : GlobalData.CurPreset.Tempo;

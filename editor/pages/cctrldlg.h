@@ -23,6 +23,8 @@ public:
 
     // Loads the three groups and the tempo fields from the image, emitting nothing.
     void refreshCtrltapValue();
+    // Brings both stored tempos into the range the page shows.
+    static void clampStoredTempos();
 
     // 0 STOMP BOX, 1 TAP, 2 AMP CTRL, by the checked radio (0 when none is).
     int getStompTapAmpStatusGroupA() const { return statusOf(0); }

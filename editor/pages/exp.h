@@ -25,6 +25,8 @@ public:
     // Shows one stored assignment in pane EXP 1 (pedal 0) or EXP 2 (any other pedal). Writes nothing
     // and emits nothing; a parameter the pane does not show is left alone.
     void refreshExpValue(int pedal, int chainID, int paramIndex);
+    // Clears module modIndex's EXP ranges in the image (its type changed).
+    static void clearData(int modIndex);
 
 signals:
     // expPosition 0 EXP 1, 1 EXP 2; chainID module + 1; the three words as stored after the change.
@@ -35,7 +37,6 @@ public slots:
     void changeTotal1() { parameterChosen(m_panes[0]); }
     void changeTotal2() { parameterChosen(m_panes[1]); }
     void flushList(int modIndex);
-    void clearData(int modIndex);
     void exp1CurrentRowChanged() { moduleChosen(m_panes[0]); }
     void exp2CurrentRowChanged() { moduleChosen(m_panes[1]); }
     void slot_dialL1ValueChanged() { dialMoved(m_panes[0], Min); }

@@ -63,6 +63,10 @@ private slots:
 
     void cleanupTestCase() { m_fx.reset(); }
 
+    // The CTRL, EXP and MENU pages cost the start-up their widgets and polish: none is built
+    // until it is first needed.
+    void pagesBuiltOnFirstNeed() { QVERIFY(!probe().pagesBuilt()); }
+
     void widgetTree_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("nth");
@@ -120,6 +124,7 @@ private slots:
         QFETCH(QSize, fixed);
         QFETCH(QString, text);
         QFETCH(bool, visible);
+        probe().buildPages();
         QWidget *w = nthNamed(window(), name, nth);
         QVERIFY2(w, qPrintable("missing " + name));
         QCOMPARE(QString(w->metaObject()->className()), kind);

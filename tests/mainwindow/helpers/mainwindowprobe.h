@@ -33,9 +33,16 @@ public:
     QWidget *presetColumn() const { return w->m_presetColumn; }
     QWidget *paramGroup() const { return w->m_paramGroup; }
     QWidget *ctrlShade() const { return w->m_ctrlShade; }
-    CCtrlDlg *ctrlDlg() const { return w->m_ctrlDlg; }
-    Exp *exp() const { return w->m_exp; }
-    Menu *menu() const { return w->m_menu; }
+    // The pages are built on first need; reaching one through the probe builds it.
+    CCtrlDlg *ctrlDlg() const { return w->ctrlPage(); }
+    Exp *exp() const { return w->expPage(); }
+    Menu *menu() const { return w->menuPage(); }
+    bool pagesBuilt() const { return w->m_ctrlDlg || w->m_exp || w->m_menu; }
+    void buildPages() const {
+        w->ctrlPage();
+        w->expPage();
+        w->menuPage();
+    }
     LoadingWidget *loadingWidget() const { return w->m_loadingWidget; }
     QLabel *exp2StatusLabel() const { return w->m_exp2StatusLabel; }
     int &openModule() const { return w->m_openModule; }

@@ -88,6 +88,8 @@ private:
         QVERIFY(QTest::qWaitForWindowExposed(window()));
         if (fillList) {
             QVERIFY(waitUntil(startupReadDone, 30000));
+            // Its final refresh rewrites the name field: a test's edit must come after it.
+            QVERIFY(waitUntil([this] { return probe().startupReadShown(); }, 30000));
             window()->presetNameListInit();
             deviceList()->setCurrentRow(m_fw->currentPreset());
         }

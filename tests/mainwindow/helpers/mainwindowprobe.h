@@ -44,6 +44,8 @@ public:
         w->menuPage();
     }
     LoadingWidget *loadingWidget() const { return w->m_loadingWidget; }
+    // The window has shown the end of the start-up read (the image may be complete before it does).
+    bool startupReadShown() const { return !w->m_startupReading; }
     QLabel *exp2StatusLabel() const { return w->m_exp2StatusLabel; }
     int &openModule() const { return w->m_openModule; }
     void buttonClick(int id) const { w->buttonClick(id); }

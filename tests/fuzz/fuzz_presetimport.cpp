@@ -82,6 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     KRPresetAppDataDef2 expected = rec;
     if (expected.Name[0] == '\0')
         std::memcpy(expected.Name, "Empty", 5);
+    // The record's last byte has no place in the unit's image: the upload carries none, whatever the
+    // file held there.
+    expected.Spare853 = 0;
     FUZZ_CHECK(std::memcmp(&sent, &expected, sizeof rec) == 0);
 
     const int touched[] = {slot};

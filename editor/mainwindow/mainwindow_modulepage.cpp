@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "cglobaldatafunpro.h"
+#include "chainbytes.h"
 #include "circlesliderwithspinbox.h"
 #include "commonhelper.h"
 #include "delaytemposync.h"
@@ -32,7 +33,6 @@ namespace {
 constexpr int BurstMs = 100;
 constexpr int FxMixRow = 2;
 constexpr int FxSerial = 0;
-constexpr uchar CabChainByte = MODULE_CAB + 1;
 
 const char *const MarkedKnob =
     "CustomCircleSlider {qproperty-backgroundImage: url(://resource/img/exp/exp_range_btn_bg.png);}";
@@ -116,13 +116,6 @@ int systemSubPage(int index) {
     if (index >= SYS_GLOBAL_EQ && index <= SYS_EQ_HIGH_CUT)
         return 8;
     return -1;
-}
-
-// CAB goes to the end of the chain, the other modules keep their order.
-void moveCabLast(uchar (&chain)[11]) {
-    uchar *cab = std::find(std::begin(chain), std::end(chain), CabChainByte);
-    if (cab != std::end(chain))
-        std::rotate(cab, cab + 1, std::end(chain));
 }
 
 // A stored type outside the module's types (from a file or the unit) shows the first type, and
@@ -510,7 +503,7 @@ void MainWindow::sendSystemBurst(int index) {
             // One output through the CAB, the other THRU: the CAB has to come last in the chain.
             outputsDiffer = sys.Para[SYS_LEFT_OUT] != sys.Para[SYS_RIGHT_OUT];
             if (outputsDiffer)
-                moveCabLast(GlobalData.CurPreset.ChainOrder);
+                ChainBytes::moveCabLast(GlobalData.CurPreset.ChainOrder);
         }
         if (outputsDiffer) {
             updateChainSequence();

@@ -15,7 +15,6 @@
 
 #include "globaldata.h"
 #include "mylibusb.h"
-#include "nofocusdelegate.h"
 
 class Ui_MainWindow;
 class usbReceiveThread;
@@ -36,13 +35,9 @@ class QListWidgetItem;
 class QPushButton;
 class QSignalMapper;
 class QSplitter;
-class QListView;
-class QStandardItemModel;
 class CustomButton;
 class ChainRowLayout;
-class MyComboBox;
-class CircleSliderWithSpinBox;
-struct ParaInfoBase;
+class ModulePage;
 
 // Files of the computer preset list, by row.
 extern QString User_wav_name[100];
@@ -77,8 +72,6 @@ public:
     int showEndingMessage(const QString &title, const QString &text, int buttons);
 
     // Layout and navigation (mainwindow_layout.cpp).
-    // The pair of the module page for the types that take user files; hidden until shown.
-    QWidget *getNeedImportWidget();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     // Report dispatch (mainwindow_dispatch.cpp).
@@ -111,23 +104,9 @@ public:
     // Redraws the chain buttons in the edit buffer's order.
     void updateChainSequence();
 
-    // Module parameter page (mainwindow_modulepage.cpp).
-    QWidget *paraSetInit();
-    void moduleTypeNameListInit(const int &m);
-    void setModuleTypeValue(const int &m, const int &t);
-    void flushTypeList(const int &m);
-    void presetParaListInit(const int &m, const int &t);
-    // Null for a parameter kind other than a range or a list.
-    CircleSliderWithSpinBox *getParaWidget(int m, const ParaInfoBase *info, int value, int t, int g);
-    void ChangeDefaultTypeData(int m, int t);
-    void DLYchangeTIME(int m, int t);
-    // 0x90 + m for the eleven modules, -1 for any other m.
-    int getModuleCmd(const int &m);
-
 signals:
     void StartReadThread();
     void flushExp(int modIndex);
-    void clearExpData(int modIndex);
     void sig_getGlobalData();
     void sig_RecallFinish();
 
@@ -164,10 +143,7 @@ public slots:
     void chainButtonDrag();
     void chainButtonRelease();
 
-    // Module parameter page (mainwindow_modulepage.cpp).
-    void flagOfDial(int t);
-    void slotModuleTypeComboxChanged(int currentRow);
-    void paraValueChanged(int value);
+    // The pages' changes (mainwindow_pageedits.cpp).
     // An EXP assignment the page has stored: written to the unit at once.
     void expValueChanged(int expPosition, int chainID, int paramIndex, uint16_t exp_merge_max,
                          uint16_t exp_merge_min, uint16_t exp_merge_mark);
@@ -283,8 +259,6 @@ private:
     void endPresetUpload(bool succeeded);
     // Makes row n the device list's only selected row.
     void selectDevicePresetRow(int n);
-    // Every parameter row of the open page from the image, last row first or first row first.
-    void refreshParaRows(int m, int t, bool lastFirst);
     // The stored-preset packets of the start-up read (2048 when complete): counted apart from the
     // progress overlay, which a preset upload also drives.
     int m_presetListPackets = 0;
@@ -358,29 +332,17 @@ private:
     Exp *expPage();
     Menu *menuPage();
     CCtrlDlg *ctrlPage();
-    QWidget *m_importWidget = nullptr;
-    NoFocusDelegate m_noFocusDelegate;
 
-    // Module parameter page (mainwindow_modulepage.cpp).
-    // The control of parameter row `row`, null when the row has none.
-    CircleSliderWithSpinBox *paraControl(int row) const;
-    // Refills the type list with module m's labels and shows type t, without a notification.
-    void fillTypeList(int m, int t);
-    void tempoSyncStep(int syncRow, int timeRow, int value);
+    // Module parameter page (modulepage.cpp).
+    ModulePage *m_modulePage = nullptr;
+
+    // The pages' changes (mainwindow_pageedits.cpp).
     void sendSystemBurst(int index);
-
-    MyComboBox *m_typeList = nullptr;
-    QListView *m_paraListView = nullptr;
-    QStandardItemModel *m_paraModel = nullptr;
     // True from the first edit of a burst until its timer fires.
-    bool m_moduleSendPending = false;
     bool m_systemSendPending = false;
 
-    int m_openModule = 0;
     QString m_presetListSelectColor;
     QString m_presetListHoverColor;
-    QStringList paraColorList;
-    QStringList paraBgColorList;
 
     // Device preset list (mainwindow_devicelist.cpp).
     // The save button.
@@ -439,8 +401,3 @@ private:
 extern std::atomic<bool> g_closeConfirmed;
 extern std::atomic<bool> g_homePageRequested;
 extern std::atomic<bool> g_shadowCreated;
-
-// The DELAY time steps put back when tempo sync goes off, for the first and the second time
-// parameter (module page and report dispatch).
-extern int Restore_Time_data;
-extern int Restore_Time_data2;

@@ -14,6 +14,7 @@
 #include "chainrowlayout.h"
 #include "custombutton.h"
 #include "mainwindow.h"
+#include "modulepage.h"
 #include "mycombobox.h"
 #include "sqqueue.h"
 #include "usbsendthread.h"
@@ -110,13 +111,13 @@ void MainWindow::chainButtonClick(int id) {
         }
         if (id == MODULE_AMP) {
             const int t = m_cGlobalDataFunPro.GetModuleType(MODULE_AMP);
-            presetParaListInit(MODULE_AMP, t);
-            m_typeList->setCurrentIndex(t);
-            flagOfDial(t);
+            m_modulePage->presetParaListInit(MODULE_AMP, t);
+            m_modulePage->typeList()->setCurrentIndex(t);
+            m_modulePage->flagOfDial(t);
         }
         g_parameter_change = 1;
         m_cGlobalDataFunPro.SetCurrentDisplayUI(UI_HOME, id + 1);
-        Queue::EnQueue(&cmdQueue, uchar(getModuleCmd(id)));
+        Queue::EnQueue(&cmdQueue, uchar(ModulePage::getModuleCmd(id)));
         return;
     }
 
@@ -133,10 +134,10 @@ void MainWindow::chainButtonClick(int id) {
                 button->setSwitchStatus(true);
             m_cGlobalDataFunPro.SetModuleState(module, button->getSwitchStatus());
         }
-        Queue::EnQueue(&cmdQueue, uchar(getModuleCmd(id)));
+        Queue::EnQueue(&cmdQueue, uchar(ModulePage::getModuleCmd(id)));
         g_parameter_change = 1;
     }
-    moduleTypeNameListInit(id);
+    m_modulePage->moduleTypeNameListInit(id);
 }
 
 void MainWindow::chainButtonDrag() {
@@ -255,7 +256,7 @@ void MainWindow::refreshChain(int m) {
     for (int k = 0; k < m_chainButtons.size(); ++k)
         m_chainButtons[k]->setSelect(k == m);
     if (m >= 0 && m < m_chainButtons.size())
-        moduleTypeNameListInit(m);
+        m_modulePage->moduleTypeNameListInit(m);
 }
 
 void MainWindow::refreshHomeValue() {

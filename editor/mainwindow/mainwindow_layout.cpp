@@ -22,6 +22,7 @@
 #include "loadingwidget.h"
 #include "mainwindow.h"
 #include "menu.h"
+#include "modulepage.h"
 #include "mylistwidget.h"
 #include "storednamevalidator.h"
 #include "usbsendthread.h"
@@ -337,7 +338,7 @@ QWidget *MainWindow::paramWidgetGroupInit() {
     layout->addWidget(paraTitleInit());
     layout->addSpacing(2);
     layout->addWidget(chainInit());
-    layout->addWidget(paraSetInit());
+    layout->addWidget(m_modulePage->paraSetInit());
     return m_paramGroup;
 }
 
@@ -422,24 +423,6 @@ QWidget *MainWindow::paraTitleInit() {
     return paraTitle;
 }
 
-QWidget *MainWindow::getNeedImportWidget() {
-    if (m_importWidget)
-        return m_importWidget;
-    m_importWidget = new QWidget;
-    auto *layout = new QHBoxLayout(m_importWidget);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->setContentsMargins(0, 3, 0, 0);
-    layout->setSpacing(22);
-    auto *importButton = namedButton("importButton", m_importWidget);
-    auto *deleteButton = namedButton("deleteButton", m_importWidget);
-    layout->addWidget(importButton);
-    layout->addWidget(deleteButton);
-    connect(importButton, &QPushButton::clicked, this, &MainWindow::importIrOrNr);
-    connect(deleteButton, &QPushButton::clicked, this, &MainWindow::deleteIrOrNr);
-    m_importWidget->hide();
-    return m_importWidget;
-}
-
 void MainWindow::loadingWidgetInit() {
     m_loadingWidget = new LoadingWidget(this);
     m_loadingWidget->setTitle("Loading...");
@@ -487,8 +470,9 @@ void MainWindow::buttonClick(int id) {
 
 void MainWindow::buttonHomeClicked() {
     showPopup(0);
-    flagOfDial(m_cGlobalDataFunPro.GetModuleType(static_cast<ModuleNumDef>(m_openModule)));
-    m_cGlobalDataFunPro.SetCurrentDisplayUI(UI_HOME, m_openModule + 1);
+    const int open = m_modulePage->openModule();
+    m_modulePage->flagOfDial(m_cGlobalDataFunPro.GetModuleType(static_cast<ModuleNumDef>(open)));
+    m_cGlobalDataFunPro.SetCurrentDisplayUI(UI_HOME, open + 1);
 }
 
 void MainWindow::buttonCtrlClicked() {
@@ -498,7 +482,7 @@ void MainWindow::buttonCtrlClicked() {
 
 void MainWindow::buttonExpClicked() {
     showPopup(2);
-    emit flushExp(m_openModule);
+    emit flushExp(m_modulePage->openModule());
     m_cGlobalDataFunPro.SetCurrentDisplayUI(UI_EXP, 1);
 }
 
@@ -512,7 +496,7 @@ void MainWindow::ctrlDlgHidden() {
     slotNaviBarButtonMap(0);
     m_ctrlShade->hide();
     refreshHomeValue();
-    m_cGlobalDataFunPro.SetCurrentDisplayUI(UI_HOME, m_openModule + 1);
+    m_cGlobalDataFunPro.SetCurrentDisplayUI(UI_HOME, m_modulePage->openModule() + 1);
 }
 
 void MainWindow::expButtonClicked(bool checked) {

@@ -35,8 +35,18 @@ chmod 700 "$work/runtime"
 # CPU time of every thread of a process, in nanoseconds (scheduler statistics, finer than clock ticks).
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f", s }'; }
 rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status" 2>/dev/null || echo 0; }
-# Memory no other process shares (the libraries' shared pages left out).
-private_kib() { awk '/^Private_(Clean|Dirty):/ { s += $2 } END { print s + 0 }' "/proc/$1/smaps_rollup" 2>/dev/null; }
+# Memory the process holds for itself: every page it has written (heap, stacks, its data, the
+# libraries' relocated data) and all of its own program file. A library's clean pages are page
+# cache that counts as private only while no other process maps the same page, so that sum moved
+# by 7 MiB with whatever else ran on the machine; it is given beside, as the kernel counts it.
+private_kib() {
+  awk -v exe="$(readlink "/proc/$1/exe")" '
+    /^[0-9a-f]+-[0-9a-f]+ / { own = (NF >= 6 && $6 == exe) }
+    /^Rss:/ && own { s += $2 }
+    /^Private_Dirty:/ && !own { s += $2 }
+    END { print s + 0 }' "/proc/$1/smaps" 2>/dev/null
+}
+unshared_kib() { awk '/^Private_(Clean|Dirty):/ { s += $2 } END { print s + 0 }' "/proc/$1/smaps_rollup" 2>/dev/null; }
 # One line per thread: id, voluntary context switches (each one a sleep that a wake-up ends), name.
 wakeups() {
   local t
@@ -110,6 +120,9 @@ measure() {
   brss=$(rss_kib "$base")
   epriv=$(private_kib "$ed")
   bpriv=$(private_kib "$base")
+  local euss buss
+  euss=$(unshared_kib "$ed")
+  buss=$(unshared_kib "$base")
   wakeups "$ed" >"$work/ed.w0"
   wakeups "$base" >"$work/base.w0"
   e0=$(cpu_ns "$ed")
@@ -126,11 +139,12 @@ measure() {
     printf "editor_idle_cpu: %.3f%% of one core over 10 s after the start-up read (reference: empty Qt window %.3f%%%s); ",
            100 * e / 1e10, 100 * b / 1e10, (b > 0 ? sprintf(", ratio %.2f", e / b) : "")
     printf "wake-ups per second %s (reference %s), by thread: %s\n", E[1], B[1], E[2] }'
-  awk -v e="$erss" -v b="$brss" -v ep="$epriv" -v bp="$bpriv" 'BEGIN {
+  awk -v e="$erss" -v b="$brss" -v ep="$epriv" -v bp="$bpriv" -v eu="$euss" -v bu="$buss" 'BEGIN {
     printf "editor_rss: %.1f MiB after the start-up read (reference: empty Qt window %.1f MiB, ratio %.2f); ",
            e / 1024, b / 1024, (b > 0 ? e / b : 0)
-    printf "private memory %.1f MiB, %.1f MiB above the empty window'"'"'s %.1f MiB (the unit image is 2.0 MiB)\n",
-           ep / 1024, (ep - bp) / 1024, bp / 1024 }'
+    printf "private memory %.1f MiB, %.1f MiB above the empty window'"'"'s %.1f MiB (the unit image is 2.0 MiB); ",
+           ep / 1024, (ep - bp) / 1024, bp / 1024
+    printf "with the library pages no other process maps now, %.1f MiB above\n", (eu - bu) / 1024 }'
   kill "$ed" "$base" 2>/dev/null
   wait "$ed" "$base" 2>/dev/null
 }

@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QDebug>
-#include <QFontDatabase>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -31,14 +30,7 @@
 #include "xmlanalysis.h"
 
 QFont getDefultFont() {
-    QString family = QString::fromUtf8("宋体");
-    const int id = QFontDatabase::addApplicationFont(":/Fonts/Fonts/Helvetica.ttf");
-    if (id >= 0) {
-        const QStringList families = QFontDatabase::applicationFontFamilies(id);
-        if (!families.isEmpty())
-            family = families.first();
-    }
-    return QFont(family, 10);
+    return QFont(CommonHelper::resourceFontFamily(QStringLiteral(":/Fonts/Fonts/Helvetica.ttf")), 10);
 }
 
 MainWindow::MainWindow(QWidget *parent) : QWidget(parent), ui(new Ui_MainWindow) {

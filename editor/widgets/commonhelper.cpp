@@ -4,6 +4,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
+#include <QHash>
 #include <QLayout>
 #include <QStyle>
 #include <QUrl>
@@ -24,6 +26,19 @@ void CommonHelper::loadQss(const QStringList &paths) {
     }
     if (!sheet.isEmpty())
         qApp->setStyleSheet(sheet);
+}
+
+QString CommonHelper::resourceFontFamily(const QString &path) {
+    static QHash<QString, QString> families;
+    auto it = families.constFind(path);
+    if (it == families.constEnd()) {
+        QFile file(path);
+        const int id =
+            file.open(QIODevice::ReadOnly) ? QFontDatabase::addApplicationFontFromData(file.readAll()) : -1;
+        const QStringList found = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+        it = families.insert(path, found.isEmpty() ? QString::fromUtf8("宋体") : found.first());
+    }
+    return *it;
 }
 
 void CommonHelper::openLocalDir(const QString &path) {

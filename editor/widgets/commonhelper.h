@@ -23,6 +23,10 @@ public:
     // Gives the widget this sheet unless it has it already: each new sheet re-polishes the widget and
     // all its children, which a refresh that changes nothing must not pay for.
     static void setStyleSheet(QWidget *widget, const QString &sheet);
+    // The family of a font in the resources, added to the font database once however often it is
+    // asked for; "宋体" when the font cannot be read. Added from its bytes, so that the font engine
+    // shares them instead of reading the resource a second time.
+    static QString resourceFontFamily(const QString &path);
     // Takes every widget out of the layout, unparented; deleteWidgets schedules them for deletion.
     static void cleanLayout(QLayout *layout, bool deleteWidgets);
 };

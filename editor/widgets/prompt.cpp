@@ -1,23 +1,13 @@
 #include "prompt.h"
 
+#include "commonhelper.h"
 #include "storednamevalidator.h"
 #include "ui_prompt.h"
 
 #include <QDebug>
-#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPalette>
-
-namespace {
-
-QString fieldFontFamily() {
-    const int id = QFontDatabase::addApplicationFont(":/Fonts/Fonts/SourceHanSansCN-Regular_0.otf");
-    const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
-    return families.isEmpty() ? QString::fromUtf8("宋体") : families.first();
-}
-
-} // namespace
 
 prompt::prompt(QWidget *parent) : QDialog(parent), ui(new Ui_prompt) {
     ui->setupUi(this);
@@ -38,7 +28,8 @@ prompt::prompt(QWidget *parent) : QDialog(parent), ui(new Ui_prompt) {
     pal.setColor(QPalette::Text, QColor(235, 235, 235));
     pal.setColor(QPalette::PlaceholderText, QColor(140, 140, 140));
     ui->lineEdit->setPalette(pal);
-    QFont font(fieldFontFamily());
+    QFont font(
+        CommonHelper::resourceFontFamily(QStringLiteral(":/Fonts/Fonts/SourceHanSansCN-Regular_0.otf")));
     font.setWeight(75);
     // 15 of the widest letter ("m") fit the 151 px field, so no name is cut on the left.
     font.setPixelSize(10);

@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-class TestFileCombine : public QObject {
+class tst_FileCombine : public QObject {
     Q_OBJECT
     QTemporaryDir dir;
 
@@ -167,5 +167,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFileCombine)
+QTEST_GUILESS_MAIN(tst_FileCombine)
 #include "tst_filecombine.moc"

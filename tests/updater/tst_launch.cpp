@@ -118,7 +118,7 @@ void answerNextBox(QStringList &seen) {
 
 } // namespace
 
-class TestLaunch : public QObject {
+class tst_Launch : public QObject {
     Q_OBJECT
 
 private slots:
@@ -315,5 +315,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLaunch)
+QTEST_MAIN(tst_Launch)
 #include "tst_launch.moc"

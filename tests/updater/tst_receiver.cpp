@@ -29,7 +29,7 @@ Bytes read(const Bytes &data, int padTo = 0) {
 
 } // namespace
 
-class TestReceiver : public QObject {
+class tst_Receiver : public QObject {
     Q_OBJECT
 
 private slots:
@@ -116,5 +116,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReceiver)
+QTEST_GUILESS_MAIN(tst_Receiver)
 #include "tst_receiver.moc"

@@ -38,7 +38,7 @@ vu::Bytes le32(uint32_t v) {
 
 } // namespace
 
-class TestUpdate : public QObject {
+class tst_Update : public QObject {
     Q_OBJECT
     QTemporaryDir dir;
     std::shared_ptr<vu::Unit> unit;
@@ -430,5 +430,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestUpdate)
+QTEST_MAIN(tst_Update)
 #include "tst_update.moc"

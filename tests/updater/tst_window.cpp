@@ -37,7 +37,7 @@ int firstInkColumn(const QImage &image) {
 }
 } // namespace
 
-class TestWindow : public QObject {
+class tst_Window : public QObject {
     Q_OBJECT
     QTemporaryDir dir;
 
@@ -249,5 +249,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWindow)
+QTEST_MAIN(tst_Window)
 #include "tst_window.moc"

@@ -108,7 +108,7 @@ int main(int argc, char **argv) {
         return v[std::min(v.size() - 1, size_t(q * double(v.size())))];
     };
     // Paced wire time of the page request (9 bytes) and the module frame: one report per millisecond each.
-    const int moduleFrame = DeviceFrame::Overhead + 1 + kModuleBlockBytes[Module];
+    const int moduleFrame = DeviceFrame::Overhead + 1 + ModuleBlockBytes[Module];
     const double wireMs = 1 + (moduleFrame + MyLibusb::HidDataPerReport - 1) / MyLibusb::HidDataPerReport;
     const double reference = BurstMs + usbSendThread::PassSleepMs + wireMs;
     std::printf("edit_to_wire: median %.1f ms, p95 %.1f ms over %zu edits (queue to wire: median %.1f ms); "

@@ -129,7 +129,7 @@ int main(int argc, char **argv) {
     if (latency.empty()) {
         std::printf("knob_to_wire: no module frame reached the unit\n");
     } else {
-        const int frame = DeviceFrame::Overhead + 1 + kModuleBlockBytes[Module];
+        const int frame = DeviceFrame::Overhead + 1 + ModuleBlockBytes[Module];
         const double wireMs = (frame + MyLibusb::HidDataPerReport - 1) / MyLibusb::HidDataPerReport;
         const double reference = BurstMs + usbSendThread::PassSleepMs + wireMs;
         std::printf("knob_to_wire: median %.1f ms, p95 %.1f ms over %zu knob edits; reference %d ms burst + "

@@ -61,7 +61,7 @@ void sendReport(vu::Unit &unit, int i) {
         break;
     default: { // the module's state, type and values
         vu::Bytes payload;
-        const int words = 2 + kModuleParamCount[m];
+        const int words = 2 + ModuleParamCount[m];
         for (int k = 0; k < words; ++k) {
             const int v = k == 0 ? 1 : k == 1 ? (i / 12) % 3 : 10 + i % 7;
             payload.push_back(uint8_t(v >> 8));

@@ -16,7 +16,7 @@ namespace {
 
 // Data words of module m (Value, then the EXP arrays): indices 0 .. 7N - 1.
 int dataWordCount(int m) {
-    return kModuleBlockBytes[m] / 2 - 2;
+    return ModuleBlockBytes[m] / 2 - 2;
 }
 
 ModuleBlock editBlock(int m) {
@@ -85,7 +85,7 @@ int cGlobalDataFunPro::GetModuleNumWithCmd(ushort cmd) {
 }
 
 ushort cGlobalDataFunPro::GetEffectModuleDataSize(ModuleNumDef m) {
-    return isValidModule(m) ? kModuleBlockBytes[m] : ushort(0xFFFF);
+    return isValidModule(m) ? ModuleBlockBytes[m] : ushort(0xFFFF);
 }
 
 ushort *cGlobalDataFunPro::GetCurPreModuleAddr(ModuleNumDef m) {
@@ -105,7 +105,7 @@ SendBufferLock cGlobalDataFunPro::GetModuleSendAddr(ModuleNumDef m, int count) {
     SendBufferLock staging(m_sendBufferMutex, SendBuffer);
     QMutexLocker lock(&g_globalDataLock);
     const ushort *words = GetCurPreModuleAddr(m);
-    const int n = qBound(0, count, kModuleBlockBytes[m] / 2);
+    const int n = qBound(0, count, ModuleBlockBytes[m] / 2);
     for (int i = 0; i < n; ++i)
         qToBigEndian<quint16>(words[i], SendBuffer + 2 * i);
     return staging;
@@ -132,7 +132,7 @@ int cGlobalDataFunPro::GetModuleType(ModuleNumDef m) {
 }
 
 int cGlobalDataFunPro::GetData(ModuleNumDef m, ushort type, uchar index) {
-    if (!isValidModule(m) || type > kModuleTypeCount[m] || index >= dataWordCount(m))
+    if (!isValidModule(m) || type > ModuleTypeCount[m] || index >= dataWordCount(m))
         return -1;
     QMutexLocker lock(&g_globalDataLock);
     return editBlock(m).words()[2 + index];
@@ -147,7 +147,7 @@ bool cGlobalDataFunPro::SetModuleState(ModuleNumDef m, ushort v) {
 }
 
 bool cGlobalDataFunPro::SetModuleType(ModuleNumDef m, ushort t) {
-    if (!isValidModule(m) || t >= kModuleTypeCount[m])
+    if (!isValidModule(m) || t >= ModuleTypeCount[m])
         return false;
     QMutexLocker lock(&g_globalDataLock);
     editBlock(m).Type() = ushort(t + 1);
@@ -155,7 +155,7 @@ bool cGlobalDataFunPro::SetModuleType(ModuleNumDef m, ushort t) {
 }
 
 bool cGlobalDataFunPro::SetData(ModuleNumDef m, ushort type, ushort index, ushort value) {
-    if (!isValidModule(m) || type > kModuleTypeCount[m] || index >= dataWordCount(m))
+    if (!isValidModule(m) || type > ModuleTypeCount[m] || index >= dataWordCount(m))
         return false;
     QMutexLocker lock(&g_globalDataLock);
     editBlock(m).words()[2 + index] = value;
@@ -278,7 +278,7 @@ bool cGlobalDataFunPro::ModuleDataAnalysis(const uchar *frame, int length, uchar
     if (m < 0 || !frame)
         return false;
     constexpr int payload = 5;
-    const int words = 2 + kModuleParamCount[m];
+    const int words = 2 + ModuleParamCount[m];
     if (length < payload + 2 * words)
         return false;
     QMutexLocker lock(&g_globalDataLock);

@@ -74,14 +74,14 @@ static_assert(sizeof(GlobalDataDef) == GlobalDataSize, "image size");
 
 // The per-module tables must describe consecutive blocks and consecutive default rows.
 static constexpr bool moduleTablesConsistent() {
-    int block = kModuleBlockOffset[0];
+    int block = ModuleBlockOffset[0];
     int row = 0;
     for (int m = 0; m < ModuleCount; ++m) {
-        if (kModuleBlockBytes[m] != 4 + 14 * kModuleParamCount[m] || kModuleBlockOffset[m] != block ||
-            DefaultRowOffset[m] != row || DefaultRowWidth[m] > kModuleParamCount[m])
+        if (ModuleBlockBytes[m] != 4 + 14 * ModuleParamCount[m] || ModuleBlockOffset[m] != block ||
+            DefaultRowOffset[m] != row || DefaultRowWidth[m] > ModuleParamCount[m])
             return false;
-        block += kModuleBlockBytes[m];
-        row += kModuleTypeCount[m] * DefaultRowWidth[m];
+        block += ModuleBlockBytes[m];
+        row += ModuleTypeCount[m] * DefaultRowWidth[m];
     }
     return block == 842 && row == DefaultTypeDataWords;
 }
@@ -304,8 +304,7 @@ const ushort *defaultTypeRow(int m, int type) {
 ModuleBlock moduleBlock(KRPresetAppDataDef2 &rec, int m) {
     if (!isValidModule(m))
         return {};
-    return ModuleBlock(rec.Module + (kModuleBlockOffset[m] - kModuleBlockOffset[0]) / 2,
-                       kModuleParamCount[m]);
+    return ModuleBlock(rec.Module + (ModuleBlockOffset[m] - ModuleBlockOffset[0]) / 2, ModuleParamCount[m]);
 }
 
 bool loadDefaultTypeValues(KRPresetAppDataDef2 &rec, int m, int type) {

@@ -82,11 +82,11 @@ enum RhythmParaDef : int {
 // Per-module constants, index = ModuleNumDef.
 
 constexpr int ModuleCount = 11;
-constexpr int kModuleParamCount[ModuleCount] = {4, 4, 5, 6, 5, 3, 3, 9, 5, 6, 4};
-constexpr ushort kModuleBlockBytes[ModuleCount] = {60, 60, 74, 88, 74, 46, 46, 130, 74, 88, 60};
-constexpr int kModuleTypeCount[ModuleCount] = {3, 6, 20, 58, 61, 2, 2, 4, 13, 9, 7};
+constexpr int ModuleParamCount[ModuleCount] = {4, 4, 5, 6, 5, 3, 3, 9, 5, 6, 4};
+constexpr ushort ModuleBlockBytes[ModuleCount] = {60, 60, 74, 88, 74, 46, 46, 130, 74, 88, 60};
+constexpr int ModuleTypeCount[ModuleCount] = {3, 6, 20, 58, 61, 2, 2, 4, 13, 9, 7};
 // Byte offset of each module block inside KRPresetAppDataDef2.
-constexpr int kModuleBlockOffset[ModuleCount] = {42, 102, 162, 236, 324, 398, 444, 490, 620, 694, 782};
+constexpr int ModuleBlockOffset[ModuleCount] = {42, 102, 162, 236, 324, 398, 444, 490, 620, 694, 782};
 // Word offset of each module's first row in DefaultTypeData, and the row width.
 constexpr int DefaultRowOffset[ModuleCount] = {0, 12, 36, 136, 484, 789, 795, 801, 837, 889, 943};
 constexpr int DefaultRowWidth[ModuleCount] = {4, 4, 5, 6, 5, 3, 3, 9, 4, 6, 4};
@@ -101,7 +101,7 @@ constexpr bool isValidModule(int m) {
 }
 // A 1-based stored type; 0 is not valid here (callers read a stored 0 as 1 first).
 constexpr bool isValidType(int m, int type) {
-    return isValidModule(m) && type >= 1 && type <= kModuleTypeCount[m];
+    return isValidModule(m) && type >= 1 && type <= ModuleTypeCount[m];
 }
 
 // Default parameter values per module and type: row t - 1 of module m for type t.

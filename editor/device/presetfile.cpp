@@ -46,8 +46,8 @@ QVector<NumberMember> buildNumberMembers() {
     int n = 0;
     // Module heads: State, Type and the values of each module, numbered on across the modules.
     for (int m = 0; m < ModuleCount; ++m)
-        for (int w = 0; w < 2 + kModuleParamCount[m]; ++w)
-            members.push_back({memberName(n++), kModuleBlockOffset[m] + 2 * w, 2});
+        for (int w = 0; w < 2 + ModuleParamCount[m]; ++w)
+            members.push_back({memberName(n++), ModuleBlockOffset[m] + 2 * w, 2});
     Q_ASSERT(n == 76);
     for (int j = 0; j < 11; ++j) {
         members.push_back({memberName(76 + 2 * j), int(offsetof(KRPresetAppDataDef2, ChainOrder)) + j, 1});
@@ -67,11 +67,11 @@ QVector<NumberMember> buildNumberMembers() {
     }
     // The EXP arrays: member n_p is element p - 1 of array s of module m, n = 6m + s.
     for (int m = 0; m < ModuleCount; ++m) {
-        const int count = kModuleParamCount[m];
+        const int count = ModuleParamCount[m];
         for (int s = 1; s <= 6; ++s)
             for (int p = 1; p <= count; ++p)
                 members.push_back(
-                    {memberName(6 * m + s, p), kModuleBlockOffset[m] + 2 * (2 + count * s + p - 1), 2});
+                    {memberName(6 * m + s, p), ModuleBlockOffset[m] + 2 * (2 + count * s + p - 1), 2});
     }
     return members;
 }
@@ -202,7 +202,7 @@ bool isSendablePreset(const KRPresetAppDataDef2 &rec) {
     for (int m = 0; m < ModuleCount; ++m) {
         const ModuleBlock block = moduleBlock(copy, m);
         const int maxState = m == MODULE_AMP ? 2 : 1;
-        if (block.State() > maxState || block.Type() > kModuleTypeCount[m] ||
+        if (block.State() > maxState || block.Type() > ModuleTypeCount[m] ||
             !wordsInRange(catalogue, block, m))
             return false;
     }

@@ -200,7 +200,7 @@ void usbReceiveThread::DealData(uint8_t *frame) {
             return;
         const int pedal = f[5], chain = f[6], index = f[7];
         const bool toModule = chain >= 1 && chain <= ModuleCount;
-        if (toModule && index >= kModuleParamCount[chain - 1])
+        if (toModule && index >= ModuleParamCount[chain - 1])
             return; // beyond the module's parameters
         QMutexLocker lock(&g_globalDataLock);
         m_cGlobalDataFunPro.ExpRefresh[0] = pedal;

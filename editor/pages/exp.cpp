@@ -58,7 +58,7 @@ enum Word { WordMax = 0, WordMin = 1, WordMark = 2 };
 
 bool isValidSlot(int pedal, int module, int index) {
     return (pedal == 1 || pedal == 2) && isValidModule(module) && index >= 0 &&
-           index < kModuleParamCount[module];
+           index < ModuleParamCount[module];
 }
 
 ushort &expWord(int pedal, int module, Word word, int index) {

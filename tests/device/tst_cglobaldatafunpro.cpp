@@ -72,12 +72,12 @@ void tst_cGlobalDataFunPro::dataBoundaries_data() {
     // Data words of module m: 0 .. size / 2 - 3; types up to the module's type count.
     for (int m : {0, 3, 7, 10}) {
         const QByteArray name = QByteArray("module ") + QByteArray::number(m);
-        const int last = kModuleBlockBytes[m] / 2 - 3;
+        const int last = ModuleBlockBytes[m] / 2 - 3;
         QTest::newRow(name + " index 0") << m << 1 << 0 << true;
         QTest::newRow(name + " last index") << m << 1 << last << true;
         QTest::newRow(name + " one past") << m << 1 << last + 1 << false;
-        QTest::newRow(name + " last type") << m << kModuleTypeCount[m] << 0 << true;
-        QTest::newRow(name + " type past the count") << m << kModuleTypeCount[m] + 1 << 0 << false;
+        QTest::newRow(name + " last type") << m << ModuleTypeCount[m] << 0 << true;
+        QTest::newRow(name + " type past the count") << m << ModuleTypeCount[m] + 1 << 0 << false;
     }
     QTest::newRow("module 11") << 11 << 1 << 0 << false;
     QTest::newRow("module -1") << -1 << 1 << 0 << false;
@@ -99,7 +99,7 @@ void tst_cGlobalDataFunPro::dataBoundaries() {
     // Index i is the word right after State and Type; nothing else moved.
     QCOMPARE(editBlock(module).words()[2 + index], ushort(0xBEEF));
     QByteArray expected = before;
-    const int at = kModuleBlockOffset[module] + 4 + 2 * index;
+    const int at = ModuleBlockOffset[module] + 4 + 2 * index;
     expected[at] = '\xEF';
     expected[at + 1] = '\xBE';
     QCOMPARE(editBuffer(), expected);

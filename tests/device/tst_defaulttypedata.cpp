@@ -32,14 +32,14 @@ void tst_DefaultTypeData::defaultsWithinSteps_data() {
 
 void tst_DefaultTypeData::defaultsWithinSteps() {
     QFETCH(int, module);
-    QCOMPARE(m_catalogue.getModuleTypeNames(module).size(), kModuleTypeCount[module]);
+    QCOMPARE(m_catalogue.getModuleTypeNames(module).size(), ModuleTypeCount[module]);
 
-    for (int type = 1; type <= kModuleTypeCount[module]; ++type) {
+    for (int type = 1; type <= ModuleTypeCount[module]; ++type) {
         const ushort *row = defaultTypeRow(module, type);
         QVERIFY(row);
         const int groups = m_catalogue.getModuleTypeParaNum(module, type - 1);
         QVERIFY(groups > 0);
-        QVERIFY(groups <= kModuleParamCount[module]);
+        QVERIFY(groups <= ModuleParamCount[module]);
         for (int g = 0; g < DefaultRowWidth[module]; ++g) {
             const QByteArray where =
                 QStringLiteral("type %1 word %2 = %3").arg(type).arg(g).arg(row[g]).toUtf8();

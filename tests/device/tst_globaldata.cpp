@@ -170,7 +170,7 @@ void tst_GlobalData::recordLayout_data() {
         QTest::newRow(name + " block") << offsetIn(&r, b.State()) << qint64(BlockOffsets[m]);
         QTest::newRow(name + " Exp2Mark last")
             << offsetIn(&r, b.Exp(ModuleBlock::Exp2Mark, b.paramCount() - 1))
-            << qint64(BlockOffsets[m] + kModuleBlockBytes[m] - 2);
+            << qint64(BlockOffsets[m] + ModuleBlockBytes[m] - 2);
     }
 }
 

@@ -44,7 +44,7 @@ QVector<bool> interpretedDeviceBytes() {
     };
     mark(0, 16);
     for (int m = 0; m < ModuleCount; ++m) {
-        const int d = 16 + 264 * m, n = kModuleParamCount[m];
+        const int d = 16 + 264 * m, n = ModuleParamCount[m];
         mark(d + 8, 2);
         mark(d + 104, 2 * n);
         for (int a = 0; a < 6; ++a)
@@ -83,7 +83,7 @@ QVector<FieldPosition> buildPositionTable() {
         rows.append({group + " Status", 846 + 3 * g, 2959 + 4 * g, 2431 + 4 * g});
     }
     for (int m : {0, 7, 10}) {
-        const int e = kModuleBlockOffset[m], d = 16 + 264 * m, r = 16 + 216 * m, n = kModuleParamCount[m];
+        const int e = ModuleBlockOffset[m], d = 16 + 264 * m, r = 16 + 216 * m, n = ModuleParamCount[m];
         const QByteArray mod = QByteArray("module ") + QByteArray::number(m);
         rows.append({mod + " State", e, d + 8, r + 4});
         rows.append({mod + " Type", e + 2, d + 9, r + 5});
@@ -333,13 +333,13 @@ void tst_PresetConversion::moduleReport() {
     }
     const int m = cmd - 0x90;
     const ModuleBlock block = moduleBlock(GlobalData.CurPreset, m);
-    const int words = 2 + kModuleParamCount[m];
+    const int words = 2 + ModuleParamCount[m];
     for (int k = 0; k < words; ++k)
         QCOMPARE(block.words()[k], ushort(((2 * k + 1) << 8) | (2 * k + 2)));
     // Only the State, Type and Value words changed.
     QByteArray expected = before;
-    expected.replace(kModuleBlockOffset[m], 2 * words,
-                     bytesOf(GlobalData.CurPreset).mid(kModuleBlockOffset[m], 2 * words));
+    expected.replace(ModuleBlockOffset[m], 2 * words,
+                     bytesOf(GlobalData.CurPreset).mid(ModuleBlockOffset[m], 2 * words));
     QCOMPARE(bytesOf(GlobalData.CurPreset), expected);
 }
 

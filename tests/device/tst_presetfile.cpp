@@ -48,7 +48,7 @@ KRPresetAppDataDef2 busyRecord(quint32 seed) {
     for (int m = 0; m < ModuleCount; ++m) {
         ModuleBlock block = moduleBlock(rec, m);
         block.State() = ushort(rng.bounded(m == MODULE_AMP ? 3 : 2));
-        block.Type() = ushort(rng.bounded(kModuleTypeCount[m] + 1));
+        block.Type() = ushort(rng.bounded(ModuleTypeCount[m] + 1));
         // The words of the type's parameters within their steps; the others keep their noise.
         const int t = (block.Type() == 0 ? 1 : block.Type()) - 1;
         for (int g = 0; g < qMin(catalogue->getModuleTypeParaNum(m, t), block.paramCount()); ++g) {

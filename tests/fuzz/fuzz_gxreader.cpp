@@ -60,9 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         const auto mod = ModuleNumDef(m);
         g.GetModuleState(mod);
         const int type = g.GetModuleType(mod);
-        for (int i = 0; i < kModuleParamCount[m]; ++i)
+        for (int i = 0; i < ModuleParamCount[m]; ++i)
             g.GetData(mod, ushort(type < 0 ? 0 : type), uchar(i));
-        auto staged = g.GetModuleSendAddr(mod, 2 + kModuleParamCount[m]);
+        auto staged = g.GetModuleSendAddr(mod, 2 + ModuleParamCount[m]);
     }
     g.GetPresetName();
     for (int s = 0; s < IrSlotCount; ++s)

@@ -92,9 +92,9 @@ void readBack(int cmd) {
             continue;
         g.GetModuleState(mod);
         const int type = g.GetModuleType(mod);
-        for (int i = 0; i < kModuleParamCount[module]; ++i)
+        for (int i = 0; i < ModuleParamCount[module]; ++i)
             g.GetData(mod, ushort(type < 0 ? 0 : type), uchar(i));
-        auto staged = g.GetModuleSendAddr(mod, 2 + kModuleParamCount[module]);
+        auto staged = g.GetModuleSendAddr(mod, 2 + ModuleParamCount[module]);
     }
     int sub = 0;
     g.GetCurrentDisplayUI(sub);

@@ -36,7 +36,7 @@ vu::Bytes modulePayload(int m, int state, int type, int value0) {
     vu::Bytes p;
     push16(p, state >= 0 ? state : m_cGlobalDataFunPro.GetModuleState(module));
     push16(p, (type >= 0 ? type : imageType) + 1);
-    for (int i = 0; i < kModuleParamCount[m]; ++i)
+    for (int i = 0; i < ModuleParamCount[m]; ++i)
         push16(p, i == 0 && value0 >= 0 ? value0
                                         : m_cGlobalDataFunPro.GetData(module, ushort(imageType), uchar(i)));
     return p;
@@ -220,7 +220,7 @@ private slots:
         const int shown0 = row0->value();
         const int value0 = shown0 == row0->getMinValue() ? row0->getMaxValue() : row0->getMinValue();
         const int state = switchIt ? int(m_cGlobalDataFunPro.GetModuleState(m) == 0) : -1;
-        const int reportedType = newType ? (type + 1) % kModuleTypeCount[module] : -1;
+        const int reportedType = newType ? (type + 1) % ModuleTypeCount[module] : -1;
         m_fx->unit->clearLog();
 
         reportFrame(uint8_t(CmdModuleData + module),

@@ -372,7 +372,7 @@ private slots:
 
         openModule(MODULE_WAH);
         QCOMPARE(probe().typeList()->currentIndex(), 0);
-        QCOMPARE(probe().typeList()->count(), kModuleTypeCount[MODULE_WAH]);
+        QCOMPARE(probe().typeList()->count(), ModuleTypeCount[MODULE_WAH]);
         QCOMPARE(storedType(MODULE_WAH), 99);
         QVERIFY(probe().paraRowCount() > 0);
 

@@ -173,7 +173,7 @@ private slots:
         QFETCH(ushort, value);
         QFETCH(QString, row);
         QFETCH(bool, enabled);
-        std::fill(&block(module).Value(0), &block(module).Value(0) + kModuleParamCount[module], ushort(0));
+        std::fill(&block(module).Value(0), &block(module).Value(0) + ModuleParamCount[module], ushort(0));
         block(module).Type() = type;
         block(module).Value(valueWord) = value;
         Exp page;
@@ -337,7 +337,7 @@ private slots:
         Exp page;
         page.flushList(MODULE_CAB);
         for (int m = 0; m < ModuleCount; ++m)
-            for (int i = 0; i < kModuleParamCount[m]; ++i)
+            for (int i = 0; i < ModuleParamCount[m]; ++i)
                 storeExp(1, m, i, 9, 9, 1);
         const QByteArray before = editBuffer();
         QSignalSpy spy(&page, &Exp::expValueChanged);

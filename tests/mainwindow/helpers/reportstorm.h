@@ -136,8 +136,8 @@ private:
         case 4: { // a module: its state, a type (0 reads as 1, some beyond the module's), its values
             const int m = u8() % ModuleCount;
             push16(p, uint16_t(u8() % 3));
-            push16(p, uint16_t(u8() % (kModuleTypeCount[m] + 2)));
-            for (int i = 0; i < kModuleParamCount[m]; ++i)
+            push16(p, uint16_t(u8() % (ModuleTypeCount[m] + 2)));
+            for (int i = 0; i < ModuleParamCount[m]; ++i)
                 push16(p, word());
             send(uint8_t(CmdModuleData + m), p);
             break;

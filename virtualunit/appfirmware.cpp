@@ -13,17 +13,17 @@ const int AppFirmware::TypeCount[ModuleCount] = {3, 6, 20, 58, 61, 2, 2, 4, 13, 
 namespace {
 
 // Type-1 values of each module: what a preset holds after a factory reset.
-const std::vector<uint16_t> kPowerOnValues[AppFirmware::ModuleCount] = {{56, 15, 3, 80},
-                                                                        {27, 77, 65, 50},
-                                                                        {40, 50, 50, 50, 100},
-                                                                        {55, 80, 57, 39, 32, 45},
-                                                                        {3, 0, 0, 0, 50},
-                                                                        {120, 120, 0},
-                                                                        {0, 0, 80},
-                                                                        {32, 32, 32, 32, 32, 50, 0, 0, 0},
-                                                                        {35, 80, 50, 70},
-                                                                        {480, 25, 0, 20, 0, 0},
-                                                                        {35, 50, 30, 35}};
+const std::vector<uint16_t> PowerOnValues[AppFirmware::ModuleCount] = {{56, 15, 3, 80},
+                                                                       {27, 77, 65, 50},
+                                                                       {40, 50, 50, 50, 100},
+                                                                       {55, 80, 57, 39, 32, 45},
+                                                                       {3, 0, 0, 0, 50},
+                                                                       {120, 120, 0},
+                                                                       {0, 0, 80},
+                                                                       {32, 32, 32, 32, 32, 50, 0, 0, 0},
+                                                                       {35, 80, 50, 70},
+                                                                       {480, 25, 0, 20, 0, 0},
+                                                                       {35, 50, 30, 35}};
 
 void put16le(Bytes &b, size_t at, uint16_t v) {
     b[at] = uint8_t(v);
@@ -65,8 +65,9 @@ bool toInt(const std::string &s, int &out) {
 }
 
 // Names a player might give presets, so a window on the seeded unit looks like one in use.
-const char *const kStyles[] = {"Clean",   "Crunch", "Lead", "Blues", "Metal",  "Ambient", "Funk",  "Jazz",
-                               "Country", "Fuzz",   "Surf", "Doom",  "Chorus", "Twang",   "Drive", "Swell"};
+const char *const PresetStyles[] = {"Clean",  "Crunch", "Lead",    "Blues", "Metal", "Ambient",
+                                    "Funk",   "Jazz",   "Country", "Fuzz",  "Surf",  "Doom",
+                                    "Chorus", "Twang",  "Drive",   "Swell"};
 
 // The last step of each parameter of a module's types (the effect catalogue's ranges), so that seeded
 // presets hold only values a unit holds; -1 for a value word the type gives no parameter.
@@ -74,7 +75,7 @@ struct StepRow {
     int module, firstType, lastType;
     int last[9];
 };
-const StepRow kSteps[] = {
+const StepRow LastSteps[] = {
     {0, 1, 2, {120, 45, 100, 100}},
     {0, 3, 3, {100, 100, -1, -1}},
     {1, 1, 2, {37, 100, 100, 100}},
@@ -106,7 +107,7 @@ const StepRow kSteps[] = {
 
 // The last step of value word i of module m with type t; -1 for a word of no parameter.
 int lastStep(int m, int t, int i) {
-    for (const StepRow &r : kSteps)
+    for (const StepRow &r : LastSteps)
         if (r.module == m && t >= r.firstType && t <= r.lastType)
             return i < 9 && r.last[i] != 0 ? r.last[i] : -1; // a row's unlisted entries are 0
     return -1;
@@ -203,7 +204,7 @@ void AppFirmware::seedPowerOn() {
     p.tempo = 120;
     p.pedal1Mode = 1;
     for (int m = 0; m < ModuleCount; ++m)
-        std::copy(kPowerOnValues[m].begin(), kPowerOnValues[m].end(), p.modules[m].value.begin());
+        std::copy(PowerOnValues[m].begin(), PowerOnValues[m].end(), p.modules[m].value.begin());
     const Bytes img = buildImage(p);
 
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -235,7 +236,8 @@ void AppFirmware::seedVaried(uint32_t seed) {
         else if (n % 37 == 0)
             p.name = "Sixteen Chars " + std::to_string(10 + n % 90); // exactly 16 bytes, no terminator
         else
-            p.name = std::string(kStyles[g.range(0, int(std::size(kStyles)) - 1)]) + " " + std::to_string(n);
+            p.name = std::string(PresetStyles[g.range(0, int(std::size(PresetStyles)) - 1)]) + " " +
+                     std::to_string(n);
         for (int i = 0; i < 11; ++i)
             p.chain[i] = uint8_t(i + 1);
         for (int i = 10; i > 0; --i)

@@ -17,14 +17,14 @@ struct CrcTable {
         }
     }
 };
-constexpr CrcTable kCrcTable;
+constexpr CrcTable Crc1021Table;
 
 } // namespace
 
 uint16_t crc16gsm(const uint8_t *p, size_t n) {
     uint16_t crc = 0;
     for (size_t i = 0; i < n; ++i)
-        crc = uint16_t((crc << 8) ^ kCrcTable.v[(crc >> 8) ^ p[i]]);
+        crc = uint16_t((crc << 8) ^ Crc1021Table.v[(crc >> 8) ^ p[i]]);
     return uint16_t(~crc);
 }
 

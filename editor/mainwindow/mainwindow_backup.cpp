@@ -14,8 +14,6 @@
 #include "mymessagebox.h"
 #include "sqqueue.h"
 
-namespace {} // namespace
-
 bool MainWindow::beginTransfer() {
     if (m_transferRunning)
         return false;

@@ -12,6 +12,7 @@
 #include "cctrldlg.h"
 #include "cglobaldatafunpro.h"
 #include "chainorder.h"
+#include "chainview.h"
 #include "custombutton.h"
 #include "devicecmd.h"
 #include "exp.h"
@@ -75,7 +76,7 @@ void MainWindow::dealReceiveData(int cmd, int reports) {
         break;
     }
     case CmdChainOrder:
-        updateChainSequence();
+        m_chainView->updateChainSequence();
         break;
     case CmdSystemSettings:
         if (m_menu)
@@ -224,21 +225,21 @@ void MainWindow::setPresetNo(const int &n) {
     }
     const int bad = ChainOrder::firstBadSlot(chain);
     if (bad < 0) {
-        updateChainSequence();
+        m_chainView->updateChainSequence();
     } else {
         qDebug() << "unrefresh" << bad << chain[bad];
         // The edit buffer keeps the chain shown, so no later chain write carries the bad one.
-        storeChainOrder();
+        m_chainView->storeChainOrder();
     }
     m_presetName->setText(m_cGlobalDataFunPro.GetSpecifyPresetName(ushort(n)).trimmed());
-    updateChainStatus();
+    m_chainView->updateChainStatus();
 }
 
 void MainWindow::setModuleValue(const int &m) {
-    if (m < 0 || m >= m_chainButtons.size())
+    CustomButton *button = m_chainView->button(m);
+    if (!button)
         return;
     const bool on = m_cGlobalDataFunPro.GetModuleState(static_cast<ModuleNumDef>(m)) != 0;
-    CustomButton *button = m_chainButtons[m];
     if (m != m_modulePage->openModule()) {
         if (button->getSwitchStatus() != on)
             button->setSwitchStatus(on);
@@ -249,18 +250,18 @@ void MainWindow::setModuleValue(const int &m) {
 }
 
 void MainWindow::setCurrentModuleNo(const int &m) {
-    setCurModule(m);
-    if (m < 0 || m >= m_chainButtons.size())
+    ChainView::setCurModule(m);
+    CustomButton *button = m_chainView->button(m);
+    if (!button)
         return;
-    const int open = m_modulePage->openModule();
-    if (m != open) {
-        if (open >= 0 && open < m_chainButtons.size())
-            m_chainButtons[open]->setSelect(false);
-        m_chainButtons[m]->setSelect(true);
+    if (m != m_modulePage->openModule()) {
+        if (CustomButton *open = m_chainView->button(m_modulePage->openModule()))
+            open->setSelect(false);
+        button->setSelect(true);
         m_modulePage->moduleTypeNameListInit(m);
         return;
     }
-    m_chainButtons[m]->setSwitchStatus(m_cGlobalDataFunPro.GetModuleState(static_cast<ModuleNumDef>(m)) != 0);
+    button->setSwitchStatus(m_cGlobalDataFunPro.GetModuleState(static_cast<ModuleNumDef>(m)) != 0);
     m_modulePage->refreshFromImage(m, ModulePage::Report::Selected);
 }
 

@@ -1,6 +1,7 @@
 // The window's body: title bar, navigation, preset column, parameter title, pages, the CTRL
 // shade and the progress overlay; the navigation between the pages and the page requests.
 #include <QApplication>
+#include <QDebug>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +16,7 @@
 
 #include "cctrldlg.h"
 #include "cglobaldatafunpro.h"
+#include "chainview.h"
 #include "commonhelper.h"
 #include "devicecmd.h"
 #include "exp.h"
@@ -23,7 +25,9 @@
 #include "mainwindow.h"
 #include "menu.h"
 #include "modulepage.h"
+#include "mycombobox.h"
 #include "mylistwidget.h"
+#include "sqqueue.h"
 #include "storednamevalidator.h"
 #include "usbsendthread.h"
 
@@ -337,7 +341,17 @@ QWidget *MainWindow::paramWidgetGroupInit() {
     layout->setSpacing(0);
     layout->addWidget(paraTitleInit());
     layout->addSpacing(2);
-    layout->addWidget(chainInit());
+    m_chainView = new ChainView(this);
+    connect(m_chainView, &ChainView::moduleOpened, m_modulePage, &ModulePage::moduleTypeNameListInit);
+    connect(m_chainView, &ChainView::typePageRebuilt, this, [this](int m, int t) {
+        m_modulePage->presetParaListInit(m, t);
+        m_modulePage->typeList()->setCurrentIndex(t);
+        m_modulePage->flagOfDial(t);
+    });
+    connect(m_chainView, &ChainView::moduleDataChanged, this,
+            [](int m) { Queue::EnQueue(&cmdQueue, uchar(ModulePage::getModuleCmd(m))); });
+    connect(m_chainView, &ChainView::chainChanged, this, [this]() { m_send->SendChaniData(); });
+    layout->addWidget(m_chainView->chainInit());
     layout->addWidget(m_modulePage->paraSetInit());
     return m_paramGroup;
 }
@@ -449,6 +463,18 @@ void MainWindow::refreshPedals() {
     Exp2Connect(m_cGlobalDataFunPro.GetExpModulePara(EXP_PEDAL2_CONNECTED) != 0);
 }
 
+void MainWindow::refreshHomeValue() {
+    int module;
+    {
+        // The accessors have no call for the selected module.
+        QMutexLocker lock(&g_globalDataLock);
+        module = GlobalData.CurModule;
+    }
+    qDebug() << "show home" << module;
+    m_chainView->refreshChain(module);
+    refreshPedals();
+}
+
 void MainWindow::buttonClick(int id) {
     switch (id) {
     case 0:
@@ -546,8 +572,6 @@ void MainWindow::mousePressEvent(QMouseEvent *event) {
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
-    if (m_chainRow && watched == m_chainRow && chainRowEvent(event))
-        return true;
     if (m_presetName && watched == m_presetName)
         presetNameFieldEvent(event);
     if (event->type() == QEvent::Paint) {

@@ -6,6 +6,7 @@
 
 #include "cglobaldatafunpro.h"
 #include "chainbytes.h"
+#include "chainview.h"
 #include "devicecmd.h"
 #include "mainwindow.h"
 #include "sqqueue.h"
@@ -105,7 +106,7 @@ void MainWindow::sendSystemBurst(int index) {
                 ChainBytes::moveCabLast(GlobalData.CurPreset.ChainOrder);
         }
         if (outputsDiffer) {
-            updateChainSequence();
+            m_chainView->updateChainSequence();
             if (m_send)
                 m_send->SendChaniData();
         }

@@ -18,6 +18,7 @@
 #include "cglobaldatafunpro.h"
 #include "chainview.h"
 #include "commonhelper.h"
+#include "computerpresetlist.h"
 #include "devicecmd.h"
 #include "exp.h"
 #include "framelesshelper.h"
@@ -27,6 +28,7 @@
 #include "modulepage.h"
 #include "mycombobox.h"
 #include "mylistwidget.h"
+#include "mymessagebox.h"
 #include "sqqueue.h"
 #include "storednamevalidator.h"
 #include "usbsendthread.h"
@@ -296,7 +298,7 @@ QWidget *MainWindow::presetListInit() {
     computerTitleLayout->addWidget(m_refreshList);
     computerLayout->addWidget(computerTitle);
     computerPresetListwidgetInit(computerMain);
-    computerLayout->addWidget(m_computerList);
+    computerLayout->addWidget(m_computerPresets->list());
     m_presetSplitter->addWidget(computerMain);
 
     for (auto [button, id] : {std::pair{m_addFiles, 3}, std::pair{m_refreshList, 4}}) {
@@ -324,14 +326,13 @@ void MainWindow::devicePresetListwidgetInit(QWidget *parent) {
 }
 
 void MainWindow::computerPresetListwidgetInit(QWidget *parent) {
-    m_computerList = newPresetList("222", QAbstractItemView::SingleSelection,
-                                   ":/resource/img/list/computer_select_hover.png",
-                                   ":/resource/img/list/device_select.png", parent);
-    connect(m_computerList, &QWidget::customContextMenuRequested, this,
-            &MainWindow::on_listWidget_customContextMenuRequested2);
-    connect(m_computerList, &MyListWidget::Sendnumber, this, &MainWindow::Receive_number,
-            Qt::DirectConnection);
-    Update_list2();
+    MyListWidget *list = newPresetList("222", QAbstractItemView::SingleSelection,
+                                       ":/resource/img/list/computer_select_hover.png",
+                                       ":/resource/img/list/device_select.png", parent);
+    connect(list, &MyListWidget::Sendnumber, this, &MainWindow::Receive_number, Qt::DirectConnection);
+    m_computerPresets = new ComputerPresetList(list, this);
+    connect(m_computerPresets, &ComputerPresetList::failed, this,
+            [this](const QString &text) { showMessage(tr("Prompt"), text, MyMessageBox::Ok); });
 }
 
 QWidget *MainWindow::paramWidgetGroupInit() {
@@ -481,10 +482,10 @@ void MainWindow::buttonClick(int id) {
         showMinimized();
         break;
     case 3:
-        Open_single();
+        m_computerPresets->Open_single();
         break;
     case 4:
-        Update_list2();
+        m_computerPresets->Update_list2();
         break;
     case 5:
         savePreset();

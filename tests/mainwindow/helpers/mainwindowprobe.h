@@ -10,6 +10,7 @@
 #include "cctrldlg.h"
 #include "chainview.h"
 #include "circlesliderwithspinbox.h"
+#include "computerpresetlist.h"
 #include "custombutton.h"
 #include "exp.h"
 #include "mainwindow.h"
@@ -95,12 +96,15 @@ public:
     void updateChainStatus() const { w->m_chainView->updateChainStatus(); }
 
     // Preset lists.
-    MyListWidget *computerList() const { return w->m_computerList; }
+    ComputerPresetList *computerPresets() const { return w->m_computerPresets; }
+    MyListWidget *computerList() const { return w->m_computerPresets->list(); }
     prompt *renameBox() const { return w->m_prompt; }
     void openRenameBox(QPoint pos) const { w->openRenameBox(pos); }
-    void setChooseAddFile(std::function<QString()> choose) const { w->m_chooseAddFile = std::move(choose); }
+    void setChooseAddFile(std::function<QString()> choose) const {
+        w->m_computerPresets->m_chooseAddFile = std::move(choose);
+    }
     // Set before the window is built: the window lists the folder while it is built.
-    static void setLocalPresetFolder(const QString &path) { MainWindow::s_localPresetFolder = path; }
+    static void setLocalPresetFolder(const QString &path) { ComputerPresetList::s_localPresetFolder = path; }
 
     // Module parameter page.
     ModulePage *modulePage() const { return w->m_modulePage; }

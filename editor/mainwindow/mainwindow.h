@@ -2,7 +2,6 @@
 
 #include <QFont>
 #include <QList>
-#include <QPair>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -11,7 +10,6 @@
 #include <QWidget>
 #include <atomic>
 #include <cstdint>
-#include <functional>
 
 #include "globaldata.h"
 #include "mylibusb.h"
@@ -38,22 +36,17 @@ class QSignalMapper;
 class QSplitter;
 class QListView;
 class QStandardItemModel;
-class CustomButton;
-class ChainRowLayout;
+class ChainView;
+class ComputerPresetList;
 class MyComboBox;
 class CircleSliderWithSpinBox;
 struct ParaInfoBase;
 
-// Files of the computer preset list, by row.
-extern QString User_wav_name[100];
-extern QString User_wav_path[100];
 // The empty preset that Clear copies into a slot.
 extern KRPresetAppDataDef2 Preset_init;
 // Device preset list (mainwindow_devicelist.cpp): the slot Copy took (0..255), -1 for nothing to
 // paste, -2 while a Clear's upload runs.
 extern int Copy_count;
-// Computer preset list (mainwindow_computerlist.cpp): the number of files found.
-extern int List_computer_sum;
 
 // The application font: the resource font, or "宋体" when it cannot be loaded; 10 points.
 QFont getDefultFont();
@@ -95,21 +88,11 @@ public:
     // True when it switched without asking or had nothing to do, false when it asked.
     bool List_switch();
 
-    // Computer preset list (mainwindow_computerlist.cpp).
-    // The local preset folder: the program folder's "file".
-    static QString localPresetFolder();
-    // Lists the folder's ".tn" files into User_wav_name and User_wav_path.
-    static void Updata_path_user();
-
     // Single-preset files (mainwindow_presetfiles.cpp).
     // One file per slot of rows in the local preset folder, from the stored records.
     void Export_preset(QList<int> rows);
     // Reads the file of computer row rows[0] into slot and uploads the slot.
     void Imoprt_preset(QList<int> rows, int slot);
-
-    // Effect chain view (mainwindow_chain.cpp).
-    // Redraws the chain buttons in the edit buffer's order.
-    void updateChainSequence();
 
     // Module parameter page (mainwindow_modulepage.cpp).
     QWidget *paraSetInit();
@@ -156,13 +139,8 @@ public slots:
     // The title, preset column and save buttons by their mapped id.
     void buttonClick(int id);
 
-    // Effect chain view (mainwindow_chain.cpp).
+    // Home page (mainwindow_layout.cpp): the chain view's selection and the pedals from the image.
     void refreshHomeValue();
-    // id is the module number.
-    void chainButtonClick(int id);
-    // The dragged button is the sender.
-    void chainButtonDrag();
-    void chainButtonRelease();
 
     // Module parameter page (mainwindow_modulepage.cpp).
     void flagOfDial(int t);
@@ -185,14 +163,8 @@ public slots:
     void Paste_single();
     void Clear_single();
 
-    // Computer preset list (mainwindow_computerlist.cpp).
-    void on_listWidget_customContextMenuRequested2(const QPoint &pos);
-    void Update_list2();
+    // Drops between the two preset lists (mainwindow_presetfiles.cpp).
     void Receive_number(QList<int> list_number, int count, int type);
-    void Add_single();
-    void Delete_single();
-    void Refresh_single();
-    void Open_single();
 
     // IR and NR import window (mainwindow_irnr.cpp).
     void importIrOrNr();
@@ -293,33 +265,8 @@ private:
     // Current-preset downloads whose end the window has handled.
     int m_presetDownloadsEnded = 0;
 
-    // Effect chain view (mainwindow_chain.cpp).
-    QWidget *chainInit();
-    void updateChainSequence(QVector<CustomButton *> &order);
-    void updateChainStatus();
-    void refreshChain(int m);
-    void sendChainData();
-    void startChainAnimation(QObject *button, const QPoint &from, const QPoint &to);
-    QPoint getChainButtonPos();
-    void chainDrawLine(QWidget *row);
-    // The chain row's events seen by the window's event filter; true when consumed.
-    bool chainRowEvent(QEvent *event);
-    bool chainOutputsDiffer() const;
-    // True while a chain button is dragged.
-    bool chainDragging() const;
-    // The selected module of the image (GlobalData.CurModule), written under the image lock.
-    static void setCurModule(int m);
-    // Writes the chain order list into the edit buffer's chain bytes.
-    void storeChainOrder();
-    static QStringList getChainOnPixmap();
-    static QStringList getChainOffPixmap();
-    static QStringList getChainOnPixmapUn();
-    static QStringList getChainOffPixmapUn();
-    QVector<CustomButton *> m_chainButtons; // by module, never reordered
-    QVector<CustomButton *> m_chainOrder;   // by slot, slot 0 first
-    QSignalMapper *m_chainMapper = nullptr;
-    QWidget *m_chainRow = nullptr;
-    ChainRowLayout *m_chainLayout = nullptr;
+    // Effect chain view (chainview.cpp).
+    ChainView *m_chainView = nullptr;
 
     FramelessHelper *m_framelessHelper = nullptr;
     QWidget *m_centralWidget = nullptr;
@@ -336,7 +283,6 @@ private:
     QSplitter *m_presetSplitter = nullptr;
     QLineEdit *m_presetName = nullptr;
     MyListWidget *m_deviceList = nullptr;
-    MyListWidget *m_computerList = nullptr;
     QPushButton *m_addFiles = nullptr;
     QPushButton *m_refreshList = nullptr;
     QWidget *m_paramGroup = nullptr;
@@ -391,8 +337,6 @@ private:
     void presetNameEdited(const QString &text);
     void showPresetListMenu(QPoint pos);
     void openRenameBox(QPoint pos);
-    // A context menu of a preset list at the mouse cursor, in the lists' look.
-    void runPresetMenu(QWidget *list, const QList<QPair<QString, std::function<void()>>> &entries);
     // The unit to slot: the edit buffer reloaded from it, the select queued, the chain view redrawn.
     void switchUnitToPreset(int slot);
     // Slot operations wait for the list, which the first full download fills.
@@ -401,13 +345,11 @@ private:
     // the upload of slot CurPresetNum2 queued.
     void startPresetUpload();
 
-    // Computer preset list (mainwindow_computerlist.cpp).
+    // Drops between the two preset lists (mainwindow_presetfiles.cpp).
     // A drop's switch: device row, unit, chain view and name field on slot.
     void switchToSlot(int slot);
-    // The chooser of Add's file; tests replace it.
-    std::function<QString()> m_chooseAddFile;
-    // Tests point the folder elsewhere; empty means the program folder's "file".
-    static QString s_localPresetFolder;
+    // Computer preset list (computerpresetlist.cpp).
+    ComputerPresetList *m_computerPresets = nullptr;
 
     // IR and NR import window (mainwindow_irnr.cpp).
     // The 0-based type chosen in the module page's type list, -1 when none.

@@ -1,10 +1,8 @@
 // The unit's preset list: switching, saving, renaming, copy, paste and clear.
-#include <QCursor>
 #include <QDebug>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMenu>
 #include <QThread>
 #include <QTimer>
 #include <cstring>
@@ -15,6 +13,7 @@
 #include "mainwindow.h"
 #include "mylistwidget.h"
 #include "mymessagebox.h"
+#include "presetmenu.h"
 #include "prompt.h"
 #include "sqqueue.h"
 #include "storedname.h"
@@ -26,14 +25,6 @@ namespace {
 
 // The wait between a slot's save and its upload, so the unit has stored the slot first.
 constexpr int UploadDelayMs = 500;
-
-const char *const PresetMenuSheet =
-    "QMenu{background-color: rgba(39,40,44,1);color:rgba(172,172,172,1);border: 0px solid black;}"
-    "QMenu::item {background-color: transparent;padding:4px 32px;margin:0px 0px;border: 0px solid "
-    "transparent;}"
-    "QMenu::item:disabled {color: #666666;}"
-    "QMenu::item:selected {background-color: #404347;color:rgb(255,255,255);}"
-    "QMenu::item:checked {color:rgb(57,183,165);}";
 
 int editedSlot() {
     QMutexLocker lock(&g_globalDataLock);
@@ -186,14 +177,6 @@ void MainWindow::on_listWidget_customContextMenuRequested(const QPoint &pos) {
     if (!List_switch())
         return;
     QTimer::singleShot(50, this, [this, pos]() { showPresetListMenu(pos); });
-}
-
-void MainWindow::runPresetMenu(QWidget *list, const QList<QPair<QString, std::function<void()>>> &entries) {
-    QMenu menu(list);
-    menu.setStyleSheet(PresetMenuSheet);
-    for (const auto &entry : entries)
-        menu.addAction(entry.first, this, entry.second);
-    menu.exec(QCursor::pos());
 }
 
 void MainWindow::showPresetListMenu(QPoint pos) {

@@ -1,6 +1,7 @@
 // The window's body: title bar, navigation, preset column, parameter title, pages, the CTRL
 // shade and the progress overlay; the navigation between the pages and the page requests.
 #include <QApplication>
+#include <QDebug>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,14 +16,19 @@
 
 #include "cctrldlg.h"
 #include "cglobaldatafunpro.h"
+#include "chainview.h"
 #include "commonhelper.h"
+#include "computerpresetlist.h"
 #include "devicecmd.h"
 #include "exp.h"
 #include "framelesshelper.h"
 #include "loadingwidget.h"
 #include "mainwindow.h"
 #include "menu.h"
+#include "mycombobox.h"
 #include "mylistwidget.h"
+#include "mymessagebox.h"
+#include "sqqueue.h"
 #include "storednamevalidator.h"
 #include "usbsendthread.h"
 
@@ -291,7 +297,7 @@ QWidget *MainWindow::presetListInit() {
     computerTitleLayout->addWidget(m_refreshList);
     computerLayout->addWidget(computerTitle);
     computerPresetListwidgetInit(computerMain);
-    computerLayout->addWidget(m_computerList);
+    computerLayout->addWidget(m_computerPresets->list());
     m_presetSplitter->addWidget(computerMain);
 
     for (auto [button, id] : {std::pair{m_addFiles, 3}, std::pair{m_refreshList, 4}}) {
@@ -319,14 +325,13 @@ void MainWindow::devicePresetListwidgetInit(QWidget *parent) {
 }
 
 void MainWindow::computerPresetListwidgetInit(QWidget *parent) {
-    m_computerList = newPresetList("222", QAbstractItemView::SingleSelection,
-                                   ":/resource/img/list/computer_select_hover.png",
-                                   ":/resource/img/list/device_select.png", parent);
-    connect(m_computerList, &QWidget::customContextMenuRequested, this,
-            &MainWindow::on_listWidget_customContextMenuRequested2);
-    connect(m_computerList, &MyListWidget::Sendnumber, this, &MainWindow::Receive_number,
-            Qt::DirectConnection);
-    Update_list2();
+    MyListWidget *list = newPresetList("222", QAbstractItemView::SingleSelection,
+                                       ":/resource/img/list/computer_select_hover.png",
+                                       ":/resource/img/list/device_select.png", parent);
+    connect(list, &MyListWidget::Sendnumber, this, &MainWindow::Receive_number, Qt::DirectConnection);
+    m_computerPresets = new ComputerPresetList(list, this);
+    connect(m_computerPresets, &ComputerPresetList::failed, this,
+            [this](const QString &text) { showMessage(tr("Prompt"), text, MyMessageBox::Ok); });
 }
 
 QWidget *MainWindow::paramWidgetGroupInit() {
@@ -336,7 +341,17 @@ QWidget *MainWindow::paramWidgetGroupInit() {
     layout->setSpacing(0);
     layout->addWidget(paraTitleInit());
     layout->addSpacing(2);
-    layout->addWidget(chainInit());
+    m_chainView = new ChainView(this);
+    connect(m_chainView, &ChainView::moduleOpened, this, &MainWindow::moduleTypeNameListInit);
+    connect(m_chainView, &ChainView::typePageRebuilt, this, [this](int m, int t) {
+        presetParaListInit(m, t);
+        m_typeList->setCurrentIndex(t);
+        flagOfDial(t);
+    });
+    connect(m_chainView, &ChainView::moduleDataChanged, this,
+            [this](int m) { Queue::EnQueue(&cmdQueue, uchar(getModuleCmd(m))); });
+    connect(m_chainView, &ChainView::chainChanged, this, [this]() { m_send->SendChaniData(); });
+    layout->addWidget(m_chainView->chainInit());
     layout->addWidget(paraSetInit());
     return m_paramGroup;
 }
@@ -466,16 +481,28 @@ void MainWindow::refreshPedals() {
     Exp2Connect(m_cGlobalDataFunPro.GetExpModulePara(EXP_PEDAL2_CONNECTED) != 0);
 }
 
+void MainWindow::refreshHomeValue() {
+    int module;
+    {
+        // The accessors have no call for the selected module.
+        QMutexLocker lock(&g_globalDataLock);
+        module = GlobalData.CurModule;
+    }
+    qDebug() << "show home" << module;
+    m_chainView->refreshChain(module);
+    refreshPedals();
+}
+
 void MainWindow::buttonClick(int id) {
     switch (id) {
     case 0:
         showMinimized();
         break;
     case 3:
-        Open_single();
+        m_computerPresets->Open_single();
         break;
     case 4:
-        Update_list2();
+        m_computerPresets->Update_list2();
         break;
     case 5:
         savePreset();
@@ -562,8 +589,6 @@ void MainWindow::mousePressEvent(QMouseEvent *event) {
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
-    if (m_chainRow && watched == m_chainRow && chainRowEvent(event))
-        return true;
     if (m_presetName && watched == m_presetName)
         presetNameFieldEvent(event);
     if (event->type() == QEvent::Paint) {

@@ -1,8 +1,10 @@
-// Single-preset files: a drop of device rows writes them, a drop of a file reads it into a slot.
+// The drops between the two preset lists: a drop of device rows writes single-preset files, a drop of
+// a file reads it into a slot.
 #include <QDebug>
 #include <QDir>
 
 #include "cglobaldatafunpro.h"
+#include "computerpresetlist.h"
 #include "localpresetfolder.h"
 #include "mainwindow.h"
 #include "mylistwidget.h"
@@ -15,7 +17,7 @@ void MainWindow::Export_preset(QList<int> rows) {
         return;
     }
     const QStringList labels = m_cGlobalDataFunPro.GetPresetName();
-    QDir().mkpath(localPresetFolder());
+    QDir().mkpath(ComputerPresetList::localPresetFolder());
     bool failed = false;
     for (const int r : rows) {
         if (r < 0 || r >= PresetCount) {
@@ -27,7 +29,8 @@ void MainWindow::Export_preset(QList<int> rows) {
             QMutexLocker lock(&g_globalDataLock);
             rec = GlobalData.Preset[r];
         }
-        const QString path = localPresetPath(localPresetFolder(), presetFileNameForLabel(labels.at(r)));
+        const QString path =
+            localPresetPath(ComputerPresetList::localPresetFolder(), presetFileNameForLabel(labels.at(r)));
         if (!path.isEmpty() && writePresetFile(path, rec)) {
             qDebug() << "File open!";
         } else {
@@ -35,7 +38,7 @@ void MainWindow::Export_preset(QList<int> rows) {
             failed = true;
         }
     }
-    Update_list2();
+    m_computerPresets->Update_list2();
     if (failed)
         showMessage(tr("Prompt"), tr("Preset Export Error."), MyMessageBox::Ok);
 }
@@ -54,7 +57,7 @@ void MainWindow::Imoprt_preset(QList<int> rows, int slot) {
         showMessage(tr("Prompt"), tr("File Open Error."), MyMessageBox::Ok);
         return;
     }
-    const QString path = localPresetFolder() + "/" + User_wav_name[row];
+    const QString path = ComputerPresetList::localPresetFolder() + "/" + User_wav_name[row];
     qDebug() << path;
 
     KRPresetAppDataDef2 rec;
@@ -94,4 +97,25 @@ void MainWindow::Imoprt_preset(QList<int> rows, int slot) {
         GlobalData.CurPresetNum2 = ushort(slot);
     }
     startPresetUpload();
+}
+
+void MainWindow::switchToSlot(int slot) {
+    m_deviceList->setCurrentRow(slot);
+    switchUnitToPreset(slot);
+    setPresetNo(slot);
+}
+
+void MainWindow::Receive_number(QList<int> list_number, int count, int type) {
+    if (type == 2) {
+        qDebug() << "拖拽导出:" << list_number;
+        Export_preset(list_number);
+        if (!list_number.isEmpty() && list_number.first() >= 0 && list_number.first() < m_deviceList->count())
+            switchToSlot(list_number.first());
+    } else if (type == 1) {
+        qDebug() << "拖拽导入:" << list_number;
+        if (count < 0 || count >= m_deviceList->count())
+            return;
+        switchToSlot(count);
+        Imoprt_preset(list_number, count);
+    }
 }

@@ -468,7 +468,7 @@ private slots:
         std::memset(rec.Name, 0, sizeof rec.Name);
         std::memcpy(rec.Name, "Imported", 8);
         QVERIFY(writePresetFile(m_folder->filePath("Imported.tn"), rec));
-        window()->Update_list2();
+        probe().computerPresets()->Update_list2();
         QCOMPARE(probe().computerList()->count(), 1);
         const KRPresetAppDataDef2 before = storedPreset(5);
 
@@ -507,18 +507,18 @@ private slots:
         QString chosen = source;
         probe().setChooseAddFile([&chosen]() { return chosen; });
 
-        window()->Add_single();
+        probe().computerPresets()->Add_single();
         QCOMPARE(probe().computerList()->count(), 1);
         QCOMPARE(probe().computerList()->item(0)->text(), QString("Source.tn"));
 
         chosen = m_folder->filePath("Source.tn");
-        window()->Add_single();
+        probe().computerPresets()->Add_single();
         QCOMPARE(probe().computerList()->count(), 1);
         KRPresetAppDataDef2 rec;
         QCOMPARE(readPresetFile(chosen, &rec), PresetFileStatus::Ok);
 
         probe().computerList()->setCurrentRow(0);
-        window()->Delete_single();
+        probe().computerPresets()->Delete_single();
         QCOMPARE(probe().computerList()->count(), 0);
         QVERIFY(!QFile::exists(chosen));
         QVERIFY(QFile::exists(source));
@@ -530,7 +530,7 @@ private slots:
         KRPresetAppDataDef2 rec = emptyPresetRecord();
         moduleBlock(rec, MODULE_DYNAMIC).Exp(ModuleBlock::Exp1Max, 0) = 65535;
         QVERIFY(writePresetFile(m_folder->filePath("Wild.tn"), rec));
-        window()->Update_list2();
+        probe().computerPresets()->Update_list2();
         const KRPresetAppDataDef2 before = storedPreset(5);
         SeenBox box;
         answerNextBox(&box, "Ok");
@@ -608,7 +608,7 @@ private slots:
         SeenBox box;
         if (added.isEmpty())
             answerNextBox(&box, "Ok");
-        window()->Add_single();
+        probe().computerPresets()->Add_single();
         QCOMPARE(box.text, added.isEmpty() ? QString("The operation failed.") : QString());
         QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  added.isEmpty() ? QStringList() : QStringList{added});
@@ -639,7 +639,7 @@ private slots:
         answerNextBox(&box, "Ok");
         {
             const FullDisk disk(QDir(m_folder->path()).canonicalPath().toUtf8().constData(), 100);
-            window()->Add_single();
+            probe().computerPresets()->Add_single();
         }
         QCOMPARE(box.text, QString("The operation failed."));
         QVERIFY(f.open(QIODevice::ReadOnly));

@@ -109,8 +109,9 @@ private slots:
         const QPoint atFile = rowCentre(computer, 1);
         computer->setCurrentRow(1);
         QCursor::setPos(computer->viewport()->mapToGlobal(atFile));
-        shootMenu("computer-list-menu",
-                  [&]() { m_fx->window->on_listWidget_customContextMenuRequested2(atFile); });
+        shootMenu("computer-list-menu", [&]() {
+            m_fx->probe().computerPresets()->on_listWidget_customContextMenuRequested2(atFile);
+        });
     }
 
     void saveQuestion() {

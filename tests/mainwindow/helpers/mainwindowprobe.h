@@ -8,7 +8,9 @@
 #include <functional>
 
 #include "cctrldlg.h"
+#include "chainview.h"
 #include "circlesliderwithspinbox.h"
+#include "computerpresetlist.h"
 #include "custombutton.h"
 #include "exp.h"
 #include "mainwindow.h"
@@ -80,25 +82,28 @@ public:
     void setCurrentModuleNo(int m) const { w->setCurrentModuleNo(m); }
 
     // Effect chain view.
-    QVector<CustomButton *> chainButtons() const { return w->m_chainButtons; }
-    QVector<CustomButton *> chainOrder() const { return w->m_chainOrder; }
-    QWidget *chainRow() const { return w->m_chainRow; }
+    QVector<CustomButton *> chainButtons() const { return w->m_chainView->m_chainButtons; }
+    QVector<CustomButton *> chainOrder() const { return w->m_chainView->m_chainOrder; }
+    QWidget *chainRow() const { return w->m_chainView->m_chainRow; }
     // The row's order as chain bytes (module + 1), slot 0 first.
     QVector<int> chainBytes() const {
         QVector<int> chain;
-        for (CustomButton *b : w->m_chainOrder)
-            chain << w->m_chainButtons.indexOf(b) + 1;
+        for (CustomButton *b : w->m_chainView->m_chainOrder)
+            chain << w->m_chainView->m_chainButtons.indexOf(b) + 1;
         return chain;
     }
-    void updateChainStatus() const { w->updateChainStatus(); }
+    void updateChainStatus() const { w->m_chainView->updateChainStatus(); }
 
     // Preset lists.
-    MyListWidget *computerList() const { return w->m_computerList; }
+    ComputerPresetList *computerPresets() const { return w->m_computerPresets; }
+    MyListWidget *computerList() const { return w->m_computerPresets->list(); }
     prompt *renameBox() const { return w->m_prompt; }
     void openRenameBox(QPoint pos) const { w->openRenameBox(pos); }
-    void setChooseAddFile(std::function<QString()> choose) const { w->m_chooseAddFile = std::move(choose); }
+    void setChooseAddFile(std::function<QString()> choose) const {
+        w->m_computerPresets->m_chooseAddFile = std::move(choose);
+    }
     // Set before the window is built: the window lists the folder while it is built.
-    static void setLocalPresetFolder(const QString &path) { MainWindow::s_localPresetFolder = path; }
+    static void setLocalPresetFolder(const QString &path) { ComputerPresetList::s_localPresetFolder = path; }
 
     // Module parameter page.
     MyComboBox *typeList() const { return w->m_typeList; }

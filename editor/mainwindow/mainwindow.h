@@ -19,18 +19,14 @@ class Ui_MainWindow;
 class usbReceiveThread;
 class usbSendThread;
 class BackupFile;
-class prompt;
 class LoadingWidget;
 class FramelessHelper;
-class MyListWidget;
 class Exp;
 class Menu;
 class CCtrlDlg;
 class QBoxLayout;
 class QCloseEvent;
 class QLabel;
-class QLineEdit;
-class QListWidgetItem;
 class QPushButton;
 class QSignalMapper;
 class QSplitter;
@@ -38,15 +34,14 @@ class QListView;
 class QStandardItemModel;
 class ChainView;
 class ComputerPresetList;
+class DevicePresetList;
+class MyListWidget;
 class MyComboBox;
 class CircleSliderWithSpinBox;
 struct ParaInfoBase;
 
 // The empty preset that Clear copies into a slot.
 extern KRPresetAppDataDef2 Preset_init;
-// Device preset list (mainwindow_devicelist.cpp): the slot Copy took (0..255), -1 for nothing to
-// paste, -2 while a Clear's upload runs.
-extern int Copy_count;
 
 // The application font: the resource font, or "宋体" when it cannot be loaded; 10 points.
 QFont getDefultFont();
@@ -82,11 +77,9 @@ public:
     // The name field shows name when row is the device list's current row.
     void setPresetName(int row, const QString &name);
 
-    // Device preset list (mainwindow_devicelist.cpp).
-    // Fills the device list with the 256 labels of the image and shows the current preset.
-    void presetNameListInit();
-    // True when it switched without asking or had nothing to do, false when it asked.
-    bool List_switch();
+    // After the wait that lets the unit store the slot: the progress overlay for eight packets, and
+    // the upload of slot CurPresetNum2 queued (mainwindow_presetfiles.cpp).
+    void startPresetUpload();
 
     // Single-preset files (mainwindow_presetfiles.cpp).
     // One file per slot of rows in the local preset folder, from the stored records.
@@ -154,15 +147,6 @@ public slots:
                              int tap_bmp);
     void sysValueChanged(int index, int value);
 
-    // Device preset list (mainwindow_devicelist.cpp).
-    void on_listWidget_customContextMenuRequested(const QPoint &pos);
-    void listwidget1_eclicked(QListWidgetItem *item);
-    // Rename: the rename box's read_data, and Return or Enter in the name field.
-    void Read_data_single2(QString data);
-    void Copy_single();
-    void Paste_single();
-    void Clear_single();
-
     // Drops between the two preset lists (mainwindow_presetfiles.cpp).
     void Receive_number(QList<int> list_number, int count, int type);
 
@@ -205,7 +189,6 @@ private:
     usbSendThread *m_send = nullptr;
     QThread m_backupWorker;
     BackupFile *m_backup = nullptr;
-    prompt *m_prompt = nullptr;
     LoadingWidget *m_loadingWidget = nullptr;
     QWidget *m_shadow = nullptr;
     bool m_ending = false;
@@ -219,7 +202,7 @@ private:
     QWidget *mainWidgetInit();
     QWidget *navigationBarWidgetInit();
     QWidget *presetListInit();
-    void devicePresetListwidgetInit(QWidget *parent);
+    MyListWidget *devicePresetListwidgetInit(QWidget *parent);
     void computerPresetListwidgetInit(QWidget *parent);
     QWidget *paramWidgetGroupInit();
     QWidget *paraTitleInit();
@@ -253,8 +236,6 @@ private:
     void countPresetListPackets(int n);
     // Hides the progress overlay and shows the upload's result (a Clear's when Copy_count is -2).
     void endPresetUpload(bool succeeded);
-    // Makes row n the device list's only selected row.
-    void selectDevicePresetRow(int n);
     // Every parameter row of the open page from the image, last row first or first row first.
     void refreshParaRows(int m, int t, bool lastFirst);
     // The stored-preset packets of the start-up read (2048 when complete): counted apart from the
@@ -281,8 +262,6 @@ private:
     QSignalMapper *m_naviMapper = nullptr;
     QWidget *m_presetColumn = nullptr;
     QSplitter *m_presetSplitter = nullptr;
-    QLineEdit *m_presetName = nullptr;
-    MyListWidget *m_deviceList = nullptr;
     QPushButton *m_addFiles = nullptr;
     QPushButton *m_refreshList = nullptr;
     QWidget *m_paramGroup = nullptr;
@@ -328,23 +307,8 @@ private:
     QStringList paraColorList;
     QStringList paraBgColorList;
 
-    // Device preset list (mainwindow_devicelist.cpp).
-    // The save button.
-    void savePreset();
-    // The name field's rule, from the window's event filter: Return, Enter and focus-out.
-    void presetNameFieldEvent(QEvent *event);
-    // A user's edit of the name field.
-    void presetNameEdited(const QString &text);
-    void showPresetListMenu(QPoint pos);
-    void openRenameBox(QPoint pos);
-    // The unit to slot: the edit buffer reloaded from it, the select queued, the chain view redrawn.
-    void switchUnitToPreset(int slot);
-    // Slot operations wait for the list, which the first full download fills.
-    bool devicePresetListReady() const;
-    // After the wait that lets the unit store the slot: the progress overlay for eight packets, and
-    // the upload of slot CurPresetNum2 queued.
-    void startPresetUpload();
-
+    // Device preset list and the name field (devicepresetlist.cpp).
+    DevicePresetList *m_devicePresets = nullptr;
     // Drops between the two preset lists (mainwindow_presetfiles.cpp).
     // A drop's switch: device row, unit, chain view and name field on slot.
     void switchToSlot(int slot);

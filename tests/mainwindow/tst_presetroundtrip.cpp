@@ -36,7 +36,7 @@ private slots:
         fx.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(fx.window.get()));
         QVERIFY(fx.waitStartupRead());
-        fx.window->presetNameListInit();
+        fx.probe().devicePresets()->presetNameListInit();
         for (int q = 0; q < 4; ++q) {
             MainWindowProbe::setLocalPresetFolder(folder(64 * q));
             QList<int> rows;

@@ -12,6 +12,7 @@
 #include "circlesliderwithspinbox.h"
 #include "computerpresetlist.h"
 #include "custombutton.h"
+#include "devicepresetlist.h"
 #include "exp.h"
 #include "mainwindow.h"
 #include "menu.h"
@@ -77,8 +78,8 @@ public:
     }
 
     // Report dispatch.
-    MyListWidget *deviceList() const { return w->m_deviceList; }
-    QLineEdit *presetName() const { return w->m_presetName; }
+    MyListWidget *deviceList() const { return w->m_devicePresets->list(); }
+    QLineEdit *presetName() const { return w->m_devicePresets->nameField(); }
     void setCurrentModuleNo(int m) const { w->setCurrentModuleNo(m); }
 
     // Effect chain view.
@@ -97,8 +98,9 @@ public:
     // Preset lists.
     ComputerPresetList *computerPresets() const { return w->m_computerPresets; }
     MyListWidget *computerList() const { return w->m_computerPresets->list(); }
-    prompt *renameBox() const { return w->m_prompt; }
-    void openRenameBox(QPoint pos) const { w->openRenameBox(pos); }
+    DevicePresetList *devicePresets() const { return w->m_devicePresets; }
+    prompt *renameBox() const { return w->m_devicePresets->m_prompt; }
+    void openRenameBox(QPoint pos) const { w->m_devicePresets->openRenameBox(pos); }
     void setChooseAddFile(std::function<QString()> choose) const {
         w->m_computerPresets->m_chooseAddFile = std::move(choose);
     }

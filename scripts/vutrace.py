@@ -37,6 +37,9 @@ def frames(path):
     try:
         with open(path) as f:
             for line in f:
+                # The unit writes a line in several pieces: an unfinished last line is read next time.
+                if not line.endswith("\n"):
+                    break
                 parts = line.split()
                 if len(parts) < 3:
                     continue

@@ -41,8 +41,7 @@ class QSignalMapper;
 class QSplitter;
 class QListView;
 class QStandardItemModel;
-class CustomButton;
-class ChainRowLayout;
+class ChainView;
 class MyComboBox;
 class CircleSliderWithSpinBox;
 struct ParaInfoBase;
@@ -110,10 +109,6 @@ public:
     // Reads the file of computer row rows[0] into slot and uploads the slot.
     void Imoprt_preset(QList<int> rows, int slot);
 
-    // Effect chain view (mainwindow_chain.cpp).
-    // Redraws the chain buttons in the edit buffer's order.
-    void updateChainSequence();
-
     // Module parameter page (mainwindow_modulepage.cpp).
     QWidget *paraSetInit();
     void moduleTypeNameListInit(const int &m);
@@ -157,13 +152,8 @@ public slots:
     // The title, preset column and save buttons by their mapped id.
     void buttonClick(int id);
 
-    // Effect chain view (mainwindow_chain.cpp).
+    // Home page (mainwindow_layout.cpp): the chain view's selection and the pedals from the image.
     void refreshHomeValue();
-    // id is the module number.
-    void chainButtonClick(int id);
-    // The dragged button is the sender.
-    void chainButtonDrag();
-    void chainButtonRelease();
 
     // Module parameter page (mainwindow_modulepage.cpp).
     void flagOfDial(int t);
@@ -294,33 +284,8 @@ private:
     // Current-preset downloads whose end the window has handled.
     int m_presetDownloadsEnded = 0;
 
-    // Effect chain view (mainwindow_chain.cpp).
-    QWidget *chainInit();
-    void updateChainSequence(QVector<CustomButton *> &order);
-    void updateChainStatus();
-    void refreshChain(int m);
-    void sendChainData();
-    void startChainAnimation(QObject *button, const QPoint &from, const QPoint &to);
-    QPoint getChainButtonPos();
-    void chainDrawLine(QWidget *row);
-    // The chain row's events seen by the window's event filter; true when consumed.
-    bool chainRowEvent(QEvent *event);
-    bool chainOutputsDiffer() const;
-    // True while a chain button is dragged.
-    bool chainDragging() const;
-    // The selected module of the image (GlobalData.CurModule), written under the image lock.
-    static void setCurModule(int m);
-    // Writes the chain order list into the edit buffer's chain bytes.
-    void storeChainOrder();
-    static QStringList getChainOnPixmap();
-    static QStringList getChainOffPixmap();
-    static QStringList getChainOnPixmapUn();
-    static QStringList getChainOffPixmapUn();
-    QVector<CustomButton *> m_chainButtons; // by module, never reordered
-    QVector<CustomButton *> m_chainOrder;   // by slot, slot 0 first
-    QSignalMapper *m_chainMapper = nullptr;
-    QWidget *m_chainRow = nullptr;
-    ChainRowLayout *m_chainLayout = nullptr;
+    // Effect chain view (chainview.cpp).
+    ChainView *m_chainView = nullptr;
 
     FramelessHelper *m_framelessHelper = nullptr;
     QWidget *m_centralWidget = nullptr;

@@ -14,6 +14,7 @@
 #include "cctrldlg.h"
 #include "cglobaldatafunpro.h"
 #include "chainorder.h"
+#include "chainview.h"
 #include "circlesliderwithspinbox.h"
 #include "custombutton.h"
 #include "delaytemposync.h"
@@ -81,7 +82,7 @@ void MainWindow::dealReceiveData(int cmd, int reports) {
         break;
     }
     case CmdChainOrder:
-        updateChainSequence();
+        m_chainView->updateChainSequence();
         break;
     case CmdSystemSettings:
         if (m_menu)
@@ -230,14 +231,14 @@ void MainWindow::setPresetNo(const int &n) {
     }
     const int bad = ChainOrder::firstBadSlot(chain);
     if (bad < 0) {
-        updateChainSequence();
+        m_chainView->updateChainSequence();
     } else {
         qDebug() << "unrefresh" << bad << chain[bad];
         // The edit buffer keeps the chain shown, so no later chain write carries the bad one.
-        storeChainOrder();
+        m_chainView->storeChainOrder();
     }
     m_presetName->setText(m_cGlobalDataFunPro.GetSpecifyPresetName(ushort(n)).trimmed());
-    updateChainStatus();
+    m_chainView->updateChainStatus();
 }
 
 void MainWindow::refreshParaRows(int m, int t, bool lastFirst) {
@@ -253,11 +254,11 @@ void MainWindow::refreshParaRows(int m, int t, bool lastFirst) {
 }
 
 void MainWindow::setModuleValue(const int &m) {
-    if (m < 0 || m >= m_chainButtons.size())
+    CustomButton *button = m_chainView->button(m);
+    if (!button)
         return;
     const auto module = static_cast<ModuleNumDef>(m);
     const bool on = m_cGlobalDataFunPro.GetModuleState(module) != 0;
-    CustomButton *button = m_chainButtons[m];
     if (m != m_openModule) {
         if (button->getSwitchStatus() != on)
             button->setSwitchStatus(on);
@@ -299,18 +300,19 @@ void MainWindow::setModuleValue(const int &m) {
 }
 
 void MainWindow::setCurrentModuleNo(const int &m) {
-    setCurModule(m);
-    if (m < 0 || m >= m_chainButtons.size())
+    ChainView::setCurModule(m);
+    CustomButton *button = m_chainView->button(m);
+    if (!button)
         return;
     if (m != m_openModule) {
-        if (m_openModule >= 0 && m_openModule < m_chainButtons.size())
-            m_chainButtons[m_openModule]->setSelect(false);
-        m_chainButtons[m]->setSelect(true);
+        if (CustomButton *open = m_chainView->button(m_openModule))
+            open->setSelect(false);
+        button->setSelect(true);
         moduleTypeNameListInit(m);
         return;
     }
     const auto module = static_cast<ModuleNumDef>(m);
-    m_chainButtons[m]->setSwitchStatus(m_cGlobalDataFunPro.GetModuleState(module) != 0);
+    button->setSwitchStatus(m_cGlobalDataFunPro.GetModuleState(module) != 0);
     const int t = m_cGlobalDataFunPro.GetModuleType(module);
     if (t != m_typeList->currentIndex())
         setModuleTypeValue(m, t);

@@ -1,6 +1,7 @@
 // The window's body: title bar, navigation, preset column, parameter title, pages, the CTRL
 // shade and the progress overlay; the navigation between the pages and the page requests.
 #include <QApplication>
+#include <QDebug>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include "backupwindow.h"
 #include "cctrldlg.h"
 #include "cglobaldatafunpro.h"
+#include "chainview.h"
 #include "commonhelper.h"
 #include "devicecmd.h"
 #include "exp.h"
@@ -23,7 +25,9 @@
 #include "loadingwidget.h"
 #include "mainwindow.h"
 #include "menu.h"
+#include "mycombobox.h"
 #include "mylistwidget.h"
+#include "sqqueue.h"
 #include "storednamevalidator.h"
 #include "usbsendthread.h"
 
@@ -337,7 +341,17 @@ QWidget *MainWindow::paramWidgetGroupInit() {
     layout->setSpacing(0);
     layout->addWidget(paraTitleInit());
     layout->addSpacing(2);
-    layout->addWidget(chainInit());
+    m_chainView = new ChainView(this);
+    connect(m_chainView, &ChainView::moduleOpened, this, &MainWindow::moduleTypeNameListInit);
+    connect(m_chainView, &ChainView::typePageRebuilt, this, [this](int m, int t) {
+        presetParaListInit(m, t);
+        m_typeList->setCurrentIndex(t);
+        flagOfDial(t);
+    });
+    connect(m_chainView, &ChainView::moduleDataChanged, this,
+            [this](int m) { Queue::EnQueue(&cmdQueue, uchar(getModuleCmd(m))); });
+    connect(m_chainView, &ChainView::chainChanged, this, [this]() { m_send->SendChaniData(); });
+    layout->addWidget(m_chainView->chainInit());
     layout->addWidget(paraSetInit());
     return m_paramGroup;
 }
@@ -467,6 +481,18 @@ void MainWindow::refreshPedals() {
     Exp2Connect(m_cGlobalDataFunPro.GetExpModulePara(EXP_PEDAL2_CONNECTED) != 0);
 }
 
+void MainWindow::refreshHomeValue() {
+    int module;
+    {
+        // The accessors have no call for the selected module.
+        QMutexLocker lock(&g_globalDataLock);
+        module = GlobalData.CurModule;
+    }
+    qDebug() << "show home" << module;
+    m_chainView->refreshChain(module);
+    refreshPedals();
+}
+
 void MainWindow::buttonClick(int id) {
     switch (id) {
     case 0:
@@ -563,8 +589,6 @@ void MainWindow::mousePressEvent(QMouseEvent *event) {
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
-    if (m_chainRow && watched == m_chainRow && chainRowEvent(event))
-        return true;
     if (m_presetName && watched == m_presetName)
         presetNameFieldEvent(event);
     if (event->type() == QEvent::Paint) {

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "cglobaldatafunpro.h"
+#include "chainview.h"
 #include "circlesliderwithspinbox.h"
 #include "commonhelper.h"
 #include "delaytemposync.h"
@@ -513,7 +514,7 @@ void MainWindow::sendSystemBurst(int index) {
                 moveCabLast(GlobalData.CurPreset.ChainOrder);
         }
         if (outputsDiffer) {
-            updateChainSequence();
+            m_chainView->updateChainSequence();
             if (m_send)
                 m_send->SendChaniData();
         }

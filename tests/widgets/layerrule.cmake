@@ -1,6 +1,7 @@
 # The layer rule: pages and widgets read the image and the catalogue, but never queue a command or touch
-# the link. Fails when a file in CHECK_DIRS includes, directly or through the headers found in
-# HEADER_DIRS, the send thread, the receive worker, the command queue or a link header.
+# the link, and the library both programs share reaches neither. Fails when a file in CHECK_DIRS
+# includes, directly or through the headers found in HEADER_DIRS, the send thread, the receive worker,
+# the command queue or a link header.
 #   cmake -DCHECK_DIRS=a;b -DHEADER_DIRS=c;d -P layerrule.cmake
 cmake_minimum_required(VERSION 3.25)
 set(forbidden usbsendthread.h usbreceivethread.h sqqueue.h mylibusb.h hidapi.h libusb.h)
@@ -55,5 +56,5 @@ endforeach()
 
 if(violations GREATER 0)
   message(FATAL_ERROR "layer rule: ${violations} include(s) of the send thread, the receive worker, "
-                      "the command queue or the link in pages or widgets")
+                      "the command queue or the link in pages, widgets or the shared library")
 endif()

@@ -9,6 +9,7 @@
 
 #include "backupwindow.h"
 #include "cctrldlg.h"
+#include "chainview.h"
 #include "circlesliderwithspinbox.h"
 #include "custombutton.h"
 #include "exp.h"
@@ -81,17 +82,17 @@ public:
     void setCurrentModuleNo(int m) const { w->setCurrentModuleNo(m); }
 
     // Effect chain view.
-    QVector<CustomButton *> chainButtons() const { return w->m_chainButtons; }
-    QVector<CustomButton *> chainOrder() const { return w->m_chainOrder; }
-    QWidget *chainRow() const { return w->m_chainRow; }
+    QVector<CustomButton *> chainButtons() const { return w->m_chainView->m_chainButtons; }
+    QVector<CustomButton *> chainOrder() const { return w->m_chainView->m_chainOrder; }
+    QWidget *chainRow() const { return w->m_chainView->m_chainRow; }
     // The row's order as chain bytes (module + 1), slot 0 first.
     QVector<int> chainBytes() const {
         QVector<int> chain;
-        for (CustomButton *b : w->m_chainOrder)
-            chain << w->m_chainButtons.indexOf(b) + 1;
+        for (CustomButton *b : w->m_chainView->m_chainOrder)
+            chain << w->m_chainView->m_chainButtons.indexOf(b) + 1;
         return chain;
     }
-    void updateChainStatus() const { w->updateChainStatus(); }
+    void updateChainStatus() const { w->m_chainView->updateChainStatus(); }
 
     // Preset lists.
     MyListWidget *computerList() const { return w->m_computerList; }

@@ -1,5 +1,7 @@
 // The effect chain view: eleven module buttons in the order of the preset's chain, clicked to select
 // or switch a module and dragged to reorder the chain.
+#include "chainview.h"
+
 #include <QCursor>
 #include <QDebug>
 #include <QEvent>
@@ -13,10 +15,6 @@
 #include "chainorder.h"
 #include "chainrowlayout.h"
 #include "custombutton.h"
-#include "mainwindow.h"
-#include "mycombobox.h"
-#include "sqqueue.h"
-#include "usbsendthread.h"
 
 namespace {
 
@@ -33,31 +31,35 @@ QStringList chainPictures(const QString &state, const QString &suffix) {
 
 } // namespace
 
-void MainWindow::setCurModule(int m) {
+ChainView::ChainView(QObject *parent) : QObject(parent) {}
+
+void ChainView::setCurModule(int m) {
+    // The accessors have no call for the selected module.
     QMutexLocker lock(&g_globalDataLock);
     GlobalData.CurModule = uchar(m);
 }
 
-QStringList MainWindow::getChainOnPixmap() {
+QStringList ChainView::getChainOnPixmap() {
     return chainPictures("ON", "_on_pressed");
 }
 
-QStringList MainWindow::getChainOffPixmap() {
+QStringList ChainView::getChainOffPixmap() {
     return chainPictures("OFF", "_off_pressed");
 }
 
-QStringList MainWindow::getChainOnPixmapUn() {
+QStringList ChainView::getChainOnPixmapUn() {
     return chainPictures("ON", "_on");
 }
 
-QStringList MainWindow::getChainOffPixmapUn() {
+QStringList ChainView::getChainOffPixmapUn() {
     return chainPictures("OFF", "_off");
 }
 
-QWidget *MainWindow::chainInit() {
+QWidget *ChainView::chainInit() {
     m_chainMapper = new QSignalMapper(this);
     m_chainRow = new QWidget;
     m_chainLayout = new ChainRowLayout(m_chainRow);
+    m_chainRow->installEventFilter(this);
     const QStringList selectedOn = getChainOnPixmap(), selectedOff = getChainOffPixmap();
     const QStringList unselectedOn = getChainOnPixmapUn(), unselectedOff = getChainOffPixmapUn();
     for (int m = 0; m < ChainOrder::SlotCount; ++m) {
@@ -69,10 +71,10 @@ QWidget *MainWindow::chainInit() {
         m_chainLayout->addWidget(button);
         m_chainMapper->setMapping(button, m);
         connect(button, &QPushButton::clicked, m_chainMapper, qOverload<>(&QSignalMapper::map));
-        connect(button, &CustomButton::drag_signal, this, &MainWindow::chainButtonDrag);
-        connect(button, &CustomButton::release_signal, this, &MainWindow::chainButtonRelease);
+        connect(button, &CustomButton::drag_signal, this, &ChainView::chainButtonDrag);
+        connect(button, &CustomButton::release_signal, this, &ChainView::chainButtonRelease);
     }
-    connect(m_chainMapper, &QSignalMapper::mappedInt, this, &MainWindow::chainButtonClick);
+    connect(m_chainMapper, &QSignalMapper::mappedInt, this, &ChainView::chainButtonClick);
     m_chainLayout->setContentsMargins(20, 0, 10, 0);
 
     auto *chainWidget = new QWidget;
@@ -85,12 +87,16 @@ QWidget *MainWindow::chainInit() {
     return chainWidget;
 }
 
-bool MainWindow::chainOutputsDiffer() const {
-    QMutexLocker lock(&g_globalDataLock);
-    return GlobalData.SystemBlock.Para[SYS_LEFT_OUT] != GlobalData.SystemBlock.Para[SYS_RIGHT_OUT];
+CustomButton *ChainView::button(int m) const {
+    return m >= 0 && m < m_chainButtons.size() ? m_chainButtons[m] : nullptr;
 }
 
-void MainWindow::chainButtonClick(int id) {
+bool ChainView::chainOutputsDiffer() const {
+    return m_cGlobalDataFunPro.GetSysModulePara(SYS_LEFT_OUT) !=
+           m_cGlobalDataFunPro.GetSysModulePara(SYS_RIGHT_OUT);
+}
+
+void ChainView::chainButtonClick(int id) {
     if (id < 0 || id >= m_chainButtons.size())
         return;
     int sel = -1;
@@ -109,14 +115,11 @@ void MainWindow::chainButtonClick(int id) {
             m_cGlobalDataFunPro.SetModuleState(module, button->getSwitchStatus());
         }
         if (id == MODULE_AMP) {
-            const int t = m_cGlobalDataFunPro.GetModuleType(MODULE_AMP);
-            presetParaListInit(MODULE_AMP, t);
-            m_typeList->setCurrentIndex(t);
-            flagOfDial(t);
+            emit typePageRebuilt(MODULE_AMP, m_cGlobalDataFunPro.GetModuleType(MODULE_AMP));
         }
         g_parameter_change = 1;
         m_cGlobalDataFunPro.SetCurrentDisplayUI(UI_HOME, id + 1);
-        Queue::EnQueue(&cmdQueue, uchar(getModuleCmd(id)));
+        emit moduleDataChanged(id);
         return;
     }
 
@@ -133,13 +136,13 @@ void MainWindow::chainButtonClick(int id) {
                 button->setSwitchStatus(true);
             m_cGlobalDataFunPro.SetModuleState(module, button->getSwitchStatus());
         }
-        Queue::EnQueue(&cmdQueue, uchar(getModuleCmd(id)));
+        emit moduleDataChanged(id);
         g_parameter_change = 1;
     }
-    moduleTypeNameListInit(id);
+    emit moduleOpened(id);
 }
 
-void MainWindow::chainButtonDrag() {
+void ChainView::chainButtonDrag() {
     auto *button = qobject_cast<CustomButton *>(sender());
     const int i = m_chainOrder.indexOf(button);
     if (i < 0)
@@ -156,7 +159,7 @@ void MainWindow::chainButtonDrag() {
     sendChainData();
 }
 
-void MainWindow::startChainAnimation(QObject *button, const QPoint &from, const QPoint &to) {
+void ChainView::startChainAnimation(QObject *button, const QPoint &from, const QPoint &to) {
     auto *animation = new QPropertyAnimation(button, "pos", button);
     animation->setDuration(500);
     animation->setStartValue(from);
@@ -165,7 +168,7 @@ void MainWindow::startChainAnimation(QObject *button, const QPoint &from, const 
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-void MainWindow::chainButtonRelease() {
+void ChainView::chainButtonRelease() {
     for (CustomButton *button : qAsConst(m_chainOrder)) {
         if (auto *animation = button->findChild<QPropertyAnimation *>()) {
             animation->stop();
@@ -179,33 +182,34 @@ void MainWindow::chainButtonRelease() {
     updateChainSequence();
 }
 
-bool MainWindow::chainDragging() const {
+bool ChainView::chainDragging() const {
     for (CustomButton *button : m_chainButtons)
         if (button->isDragging())
             return true;
     return false;
 }
 
-bool MainWindow::chainRowEvent(QEvent *event) {
-    if (event->type() == QEvent::Paint) {
+bool ChainView::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_chainRow && event->type() == QEvent::Paint) {
         chainDrawLine(m_chainRow);
         return true;
     }
-    return false;
+    return QObject::eventFilter(watched, event);
 }
 
-void MainWindow::storeChainOrder() {
+// The accessors have no call for the chain bytes: they are read and written here under the image lock.
+void ChainView::storeChainOrder() {
     QMutexLocker lock(&g_globalDataLock);
     for (int k = 0; k < m_chainOrder.size(); ++k)
         GlobalData.CurPreset.ChainOrder[k] = uchar(m_chainButtons.indexOf(m_chainOrder[k]) + 1);
 }
 
-void MainWindow::sendChainData() {
+void ChainView::sendChainData() {
     storeChainOrder();
-    m_send->SendChaniData();
+    emit chainChanged();
 }
 
-void MainWindow::updateChainSequence() {
+void ChainView::updateChainSequence() {
     // A drag owns the row until its release, which shows the edit buffer's chain then.
     if (chainDragging())
         return;
@@ -234,7 +238,7 @@ void MainWindow::updateChainSequence() {
     updateChainSequence(m_chainOrder);
 }
 
-void MainWindow::updateChainSequence(QVector<CustomButton *> &order) {
+void ChainView::updateChainSequence(QVector<CustomButton *> &order) {
     // Moved within the layout, never taken from the row: a button taken from its parent is hidden
     // until shown again and loses the pointer it holds.
     for (int k = 0; k < order.size(); ++k) {
@@ -243,7 +247,7 @@ void MainWindow::updateChainSequence(QVector<CustomButton *> &order) {
     }
 }
 
-void MainWindow::updateChainStatus() {
+void ChainView::updateChainStatus() {
     for (int m = 0; m < m_chainButtons.size(); ++m) {
         const bool on = m_cGlobalDataFunPro.GetModuleState(static_cast<ModuleNumDef>(m)) != 0;
         if (m_chainButtons[m]->getSwitchStatus() != on)
@@ -251,25 +255,14 @@ void MainWindow::updateChainStatus() {
     }
 }
 
-void MainWindow::refreshChain(int m) {
+void ChainView::refreshChain(int m) {
     for (int k = 0; k < m_chainButtons.size(); ++k)
         m_chainButtons[k]->setSelect(k == m);
     if (m >= 0 && m < m_chainButtons.size())
-        moduleTypeNameListInit(m);
+        emit moduleOpened(m);
 }
 
-void MainWindow::refreshHomeValue() {
-    int module;
-    {
-        QMutexLocker lock(&g_globalDataLock);
-        module = GlobalData.CurModule;
-    }
-    qDebug() << "show home" << module;
-    refreshChain(module);
-    refreshPedals();
-}
-
-QPoint MainWindow::getChainButtonPos() {
+QPoint ChainView::getChainButtonPos() {
     for (int i = 0; i < m_chainButtons.size(); ++i)
         for (int j = i + 1; j < m_chainButtons.size(); ++j)
             if (m_chainButtons[i]->y() == m_chainButtons[j]->y())
@@ -277,7 +270,7 @@ QPoint MainWindow::getChainButtonPos() {
     return QPoint(0, 0);
 }
 
-void MainWindow::chainDrawLine(QWidget *row) {
+void ChainView::chainDrawLine(QWidget *row) {
     if (m_chainButtons.isEmpty())
         return;
     QPainter painter(row);

@@ -13,8 +13,6 @@
 #include "ui_mainwindow.h"
 #include "usbreceivethread.h"
 
-QString User_wav_name[100];
-QString User_wav_path[100];
 // Filled before main runs, as the window needs it from its first Clear on.
 KRPresetAppDataDef2 Preset_init = emptyPresetRecord();
 

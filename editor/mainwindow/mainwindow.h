@@ -2,7 +2,6 @@
 
 #include <QFont>
 #include <QList>
-#include <QPair>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -11,7 +10,6 @@
 #include <QWidget>
 #include <atomic>
 #include <cstdint>
-#include <functional>
 
 #include "globaldata.h"
 #include "mylibusb.h"
@@ -24,38 +22,29 @@ class usbReceiveThread;
 class usbSendThread;
 class BackupFile;
 class BackupWindow;
-class prompt;
 class LoadingWidget;
 class FramelessHelper;
-class MyListWidget;
 class Exp;
 class Menu;
 class CCtrlDlg;
 class QBoxLayout;
 class QCloseEvent;
 class QLabel;
-class QLineEdit;
-class QListWidgetItem;
 class QPushButton;
 class QSignalMapper;
 class QSplitter;
 class QListView;
 class QStandardItemModel;
 class ChainView;
+class ComputerPresetList;
+class DevicePresetList;
+class MyListWidget;
 class MyComboBox;
 class CircleSliderWithSpinBox;
 struct ParaInfoBase;
 
-// Files of the computer preset list, by row.
-extern QString User_wav_name[100];
-extern QString User_wav_path[100];
 // The empty preset that Clear copies into a slot.
 extern KRPresetAppDataDef2 Preset_init;
-// Device preset list (mainwindow_devicelist.cpp): the slot Copy took (0..255), -1 for nothing to
-// paste, -2 while a Clear's upload runs.
-extern int Copy_count;
-// Computer preset list (mainwindow_computerlist.cpp): the number of files found.
-extern int List_computer_sum;
 
 // The application font: the resource font, or "宋体" when it cannot be loaded; 10 points.
 QFont getDefultFont();
@@ -91,17 +80,9 @@ public:
     // The name field shows name when row is the device list's current row.
     void setPresetName(int row, const QString &name);
 
-    // Device preset list (mainwindow_devicelist.cpp).
-    // Fills the device list with the 256 labels of the image and shows the current preset.
-    void presetNameListInit();
-    // True when it switched without asking or had nothing to do, false when it asked.
-    bool List_switch();
-
-    // Computer preset list (mainwindow_computerlist.cpp).
-    // The local preset folder: the program folder's "file".
-    static QString localPresetFolder();
-    // Lists the folder's ".tn" files into User_wav_name and User_wav_path.
-    static void Updata_path_user();
+    // After the wait that lets the unit store the slot: the progress overlay for eight packets, and
+    // the upload of slot CurPresetNum2 queued (mainwindow_presetfiles.cpp).
+    void startPresetUpload();
 
     // Single-preset files (mainwindow_presetfiles.cpp).
     // One file per slot of rows in the local preset folder, from the stored records.
@@ -167,23 +148,8 @@ public slots:
                              int tap_bmp);
     void sysValueChanged(int index, int value);
 
-    // Device preset list (mainwindow_devicelist.cpp).
-    void on_listWidget_customContextMenuRequested(const QPoint &pos);
-    void listwidget1_eclicked(QListWidgetItem *item);
-    // Rename: the rename box's read_data, and Return or Enter in the name field.
-    void Read_data_single2(QString data);
-    void Copy_single();
-    void Paste_single();
-    void Clear_single();
-
-    // Computer preset list (mainwindow_computerlist.cpp).
-    void on_listWidget_customContextMenuRequested2(const QPoint &pos);
-    void Update_list2();
+    // Drops between the two preset lists (mainwindow_presetfiles.cpp).
     void Receive_number(QList<int> list_number, int count, int type);
-    void Add_single();
-    void Delete_single();
-    void Refresh_single();
-    void Open_single();
 
     // IR and NR import window (mainwindow_irnr.cpp).
     void importIrOrNr();
@@ -224,7 +190,6 @@ private:
     BackupWindow *m_backupWindow = nullptr;
     // The one transfer at a time of the backup window and the IR and NR import window.
     TransferGate m_transfers{this};
-    prompt *m_prompt = nullptr;
     LoadingWidget *m_loadingWidget = nullptr;
     QWidget *m_shadow = nullptr;
     bool m_ending = false;
@@ -238,7 +203,7 @@ private:
     QWidget *mainWidgetInit();
     QWidget *navigationBarWidgetInit();
     QWidget *presetListInit();
-    void devicePresetListwidgetInit(QWidget *parent);
+    MyListWidget *devicePresetListwidgetInit(QWidget *parent);
     void computerPresetListwidgetInit(QWidget *parent);
     QWidget *paramWidgetGroupInit();
     QWidget *paraTitleInit();
@@ -272,8 +237,6 @@ private:
     void countPresetListPackets(int n);
     // Hides the progress overlay and shows the upload's result (a Clear's when Copy_count is -2).
     void endPresetUpload(bool succeeded);
-    // Makes row n the device list's only selected row.
-    void selectDevicePresetRow(int n);
     // Every parameter row of the open page from the image, last row first or first row first.
     void refreshParaRows(int m, int t, bool lastFirst);
     // The stored-preset packets of the start-up read (2048 when complete): counted apart from the
@@ -300,9 +263,6 @@ private:
     QSignalMapper *m_naviMapper = nullptr;
     QWidget *m_presetColumn = nullptr;
     QSplitter *m_presetSplitter = nullptr;
-    QLineEdit *m_presetName = nullptr;
-    MyListWidget *m_deviceList = nullptr;
-    MyListWidget *m_computerList = nullptr;
     QPushButton *m_addFiles = nullptr;
     QPushButton *m_refreshList = nullptr;
     QWidget *m_paramGroup = nullptr;
@@ -348,32 +308,13 @@ private:
     QStringList paraColorList;
     QStringList paraBgColorList;
 
-    // Device preset list (mainwindow_devicelist.cpp).
-    // The save button.
-    void savePreset();
-    // The name field's rule, from the window's event filter: Return, Enter and focus-out.
-    void presetNameFieldEvent(QEvent *event);
-    // A user's edit of the name field.
-    void presetNameEdited(const QString &text);
-    void showPresetListMenu(QPoint pos);
-    void openRenameBox(QPoint pos);
-    // A context menu of a preset list at the mouse cursor, in the lists' look.
-    void runPresetMenu(QWidget *list, const QList<QPair<QString, std::function<void()>>> &entries);
-    // The unit to slot: the edit buffer reloaded from it, the select queued, the chain view redrawn.
-    void switchUnitToPreset(int slot);
-    // Slot operations wait for the list, which the first full download fills.
-    bool devicePresetListReady() const;
-    // After the wait that lets the unit store the slot: the progress overlay for eight packets, and
-    // the upload of slot CurPresetNum2 queued.
-    void startPresetUpload();
-
-    // Computer preset list (mainwindow_computerlist.cpp).
+    // Device preset list and the name field (devicepresetlist.cpp).
+    DevicePresetList *m_devicePresets = nullptr;
+    // Drops between the two preset lists (mainwindow_presetfiles.cpp).
     // A drop's switch: device row, unit, chain view and name field on slot.
     void switchToSlot(int slot);
-    // The chooser of Add's file; tests replace it.
-    std::function<QString()> m_chooseAddFile;
-    // Tests point the folder elsewhere; empty means the program folder's "file".
-    static QString s_localPresetFolder;
+    // Computer preset list (computerpresetlist.cpp).
+    ComputerPresetList *m_computerPresets = nullptr;
 
     // IR and NR import window (mainwindow_irnr.cpp).
     // The 0-based type chosen in the module page's type list, -1 when none.

@@ -19,6 +19,7 @@
 #include "custombutton.h"
 #include "delaytemposync.h"
 #include "devicecmd.h"
+#include "devicepresetlist.h"
 #include "exp.h"
 #include "loadingwidget.h"
 #include "mainwindow.h"
@@ -112,8 +113,8 @@ void MainWindow::dealReceiveData(int cmd, int reports) {
         break;
     case CmdPresetSelect: {
         const int n = m_cGlobalDataFunPro.GetCurrentPresetNum();
-        if (n != m_deviceList->currentRow())
-            selectDevicePresetRow(n);
+        if (n != m_devicePresets->list()->currentRow())
+            m_devicePresets->selectDevicePresetRow(n);
         // The preset shown, selected again, comes back as stored: the edits go from the view too.
         setPresetNo(n);
         refreshHomeValue();
@@ -122,8 +123,8 @@ void MainWindow::dealReceiveData(int cmd, int reports) {
     }
     case CmdPresetSave: {
         const int c = m_cGlobalDataFunPro.GetSaveLocation();
-        presetNameListInit();
-        m_deviceList->setCurrentRow(c);
+        m_devicePresets->presetNameListInit();
+        m_devicePresets->list()->setCurrentRow(c);
         setPresetName(c, m_cGlobalDataFunPro.GetSpecifyPresetName(ushort(c)).trimmed());
         break;
     }
@@ -148,7 +149,7 @@ void MainWindow::countPresetListPackets(int n) {
         m_loadingWidget->setProgressValue(m_presetListPackets);
     }
     if (m_presetListPackets >= StartupPacketCount)
-        presetNameListInit();
+        m_devicePresets->presetNameListInit();
 }
 
 void MainWindow::presetDownloadEnded() {
@@ -160,13 +161,13 @@ void MainWindow::presetDownloadEnded() {
         qDebug() << "currentTime" << QTime::currentTime().toString(Qt::ISODate);
     }
     m_loadingWidget->addProgressValue();
-    presetNameListInit();
+    m_devicePresets->presetNameListInit();
     m_startupReading = false;
     m_loadingWidget->hide();
     refreshHomeValue();
     setCurrentUI();
     const int n = m_cGlobalDataFunPro.GetCurrentPresetNum();
-    selectDevicePresetRow(n);
+    m_devicePresets->selectDevicePresetRow(n);
     setPresetNo(n);
 }
 
@@ -183,12 +184,6 @@ bool MainWindow::judgePackageIndex() {
             requested = true;
     }
     return requested;
-}
-
-void MainWindow::selectDevicePresetRow(int n) {
-    m_deviceList->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_deviceList->setCurrentRow(n);
-    m_deviceList->setSelectionMode(QAbstractItemView::ExtendedSelection);
 }
 
 void MainWindow::setCurrentUI() {
@@ -237,7 +232,7 @@ void MainWindow::setPresetNo(const int &n) {
         // The edit buffer keeps the chain shown, so no later chain write carries the bad one.
         m_chainView->storeChainOrder();
     }
-    m_presetName->setText(m_cGlobalDataFunPro.GetSpecifyPresetName(ushort(n)).trimmed());
+    m_devicePresets->nameField()->setText(m_cGlobalDataFunPro.GetSpecifyPresetName(ushort(n)).trimmed());
     m_chainView->updateChainStatus();
 }
 
@@ -332,9 +327,9 @@ void MainWindow::setTypeName() {
 }
 
 void MainWindow::setPresetName(int row, const QString &name) {
-    qDebug() << row << m_deviceList->currentRow();
-    if (row == m_deviceList->currentRow())
-        m_presetName->setText(name);
+    qDebug() << row << m_devicePresets->list()->currentRow();
+    if (row == m_devicePresets->list()->currentRow())
+        m_devicePresets->nameField()->setText(name);
 }
 
 void MainWindow::slotImputPresetProgress() {

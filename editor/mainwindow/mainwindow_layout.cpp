@@ -19,7 +19,9 @@
 #include "cglobaldatafunpro.h"
 #include "chainview.h"
 #include "commonhelper.h"
+#include "computerpresetlist.h"
 #include "devicecmd.h"
+#include "devicepresetlist.h"
 #include "exp.h"
 #include "framelesshelper.h"
 #include "loadingwidget.h"
@@ -27,6 +29,7 @@
 #include "menu.h"
 #include "mycombobox.h"
 #include "mylistwidget.h"
+#include "mymessagebox.h"
 #include "sqqueue.h"
 #include "storednamevalidator.h"
 #include "usbsendthread.h"
@@ -253,14 +256,14 @@ QWidget *MainWindow::presetListInit() {
     deviceLayout->setContentsMargins(0, 0, 0, 0);
     deviceLayout->setSpacing(0);
 
-    m_presetName = new QLineEdit(tr("EMPTY"), devicePart);
-    m_presetName->setObjectName("presetnameqss");
-    m_presetName->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_presetName->setPlaceholderText("a-z A-Z 0-9 - and Space");
-    m_presetName->setAttribute(Qt::WA_MacShowFocusRect, false);
-    m_presetName->setValidator(new StoredNameValidator(m_presetName));
-    m_presetName->setMaxLength(15);
-    deviceLayout->addWidget(m_presetName);
+    auto *presetName = new QLineEdit(tr("EMPTY"), devicePart);
+    presetName->setObjectName("presetnameqss");
+    presetName->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    presetName->setPlaceholderText("a-z A-Z 0-9 - and Space");
+    presetName->setAttribute(Qt::WA_MacShowFocusRect, false);
+    presetName->setValidator(new StoredNameValidator(presetName));
+    presetName->setMaxLength(15);
+    deviceLayout->addWidget(presetName);
 
     auto *presetMain = new QWidget(devicePart);
     presetMain->setObjectName("presetMainWidget");
@@ -272,8 +275,9 @@ QWidget *MainWindow::presetListInit() {
     titleRowLayout->setContentsMargins(20, 0, 0, 0);
     titleRowLayout->addWidget(namedLabel("presetTitle", tr("PRESET"), titleRow), 0, Qt::AlignVCenter);
     presetMainLayout->addWidget(titleRow);
-    devicePresetListwidgetInit(presetMain);
-    presetMainLayout->addWidget(m_deviceList);
+    MyListWidget *deviceList = devicePresetListwidgetInit(presetMain);
+    presetMainLayout->addWidget(deviceList);
+    m_devicePresets = new DevicePresetList(deviceList, presetName, m_send, this);
     deviceLayout->addWidget(presetMain);
     m_presetSplitter->addWidget(devicePart);
 
@@ -296,7 +300,7 @@ QWidget *MainWindow::presetListInit() {
     computerTitleLayout->addWidget(m_refreshList);
     computerLayout->addWidget(computerTitle);
     computerPresetListwidgetInit(computerMain);
-    computerLayout->addWidget(m_computerList);
+    computerLayout->addWidget(m_computerPresets->list());
     m_presetSplitter->addWidget(computerMain);
 
     for (auto [button, id] : {std::pair{m_addFiles, 3}, std::pair{m_refreshList, 4}}) {
@@ -306,32 +310,23 @@ QWidget *MainWindow::presetListInit() {
     return m_presetColumn;
 }
 
-void MainWindow::devicePresetListwidgetInit(QWidget *parent) {
-    m_deviceList = newPresetList("111", QAbstractItemView::ExtendedSelection,
-                                 ":/resource/img/list/preset_select_hover.png",
-                                 ":/resource/img/list/preset_select.png", parent);
-    connect(m_deviceList, &QWidget::customContextMenuRequested, this,
-            &MainWindow::on_listWidget_customContextMenuRequested);
+MyListWidget *MainWindow::devicePresetListwidgetInit(QWidget *parent) {
+    MyListWidget *list = newPresetList("111", QAbstractItemView::ExtendedSelection,
+                                       ":/resource/img/list/preset_select_hover.png",
+                                       ":/resource/img/list/preset_select.png", parent);
     // Direct: the export or import runs inside the drop.
-    connect(m_deviceList, &MyListWidget::Sendnumber, this, &MainWindow::Receive_number, Qt::DirectConnection);
-    connect(m_deviceList, &QListWidget::itemClicked, this, &MainWindow::listwidget1_eclicked);
-    // The press that began the drag chose no preset: the highlight goes back to the one shown.
-    connect(m_deviceList, &MyListWidget::dragEnded, this, [this]() {
-        const int n = m_cGlobalDataFunPro.GetCurrentPresetNum();
-        if (n >= 0 && n < m_deviceList->count())
-            selectDevicePresetRow(n);
-    });
+    connect(list, &MyListWidget::Sendnumber, this, &MainWindow::Receive_number, Qt::DirectConnection);
+    return list;
 }
 
 void MainWindow::computerPresetListwidgetInit(QWidget *parent) {
-    m_computerList = newPresetList("222", QAbstractItemView::SingleSelection,
-                                   ":/resource/img/list/computer_select_hover.png",
-                                   ":/resource/img/list/device_select.png", parent);
-    connect(m_computerList, &QWidget::customContextMenuRequested, this,
-            &MainWindow::on_listWidget_customContextMenuRequested2);
-    connect(m_computerList, &MyListWidget::Sendnumber, this, &MainWindow::Receive_number,
-            Qt::DirectConnection);
-    Update_list2();
+    MyListWidget *list = newPresetList("222", QAbstractItemView::SingleSelection,
+                                       ":/resource/img/list/computer_select_hover.png",
+                                       ":/resource/img/list/device_select.png", parent);
+    connect(list, &MyListWidget::Sendnumber, this, &MainWindow::Receive_number, Qt::DirectConnection);
+    m_computerPresets = new ComputerPresetList(list, this);
+    connect(m_computerPresets, &ComputerPresetList::failed, this,
+            [this](const QString &text) { showMessage(tr("Prompt"), text, MyMessageBox::Ok); });
 }
 
 QWidget *MainWindow::paramWidgetGroupInit() {
@@ -499,13 +494,13 @@ void MainWindow::buttonClick(int id) {
         showMinimized();
         break;
     case 3:
-        Open_single();
+        m_computerPresets->Open_single();
         break;
     case 4:
-        Update_list2();
+        m_computerPresets->Update_list2();
         break;
     case 5:
-        savePreset();
+        m_devicePresets->savePreset();
         break;
     default:
         break;
@@ -589,8 +584,6 @@ void MainWindow::mousePressEvent(QMouseEvent *event) {
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
-    if (m_presetName && watched == m_presetName)
-        presetNameFieldEvent(event);
     if (event->type() == QEvent::Paint) {
         if (m_menu && watched == m_menu) {
             menuDrawLine(m_menu);

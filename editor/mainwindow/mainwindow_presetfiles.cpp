@@ -1,21 +1,37 @@
-// Single-preset files: a drop of device rows writes them, a drop of a file reads it into a slot.
+// The drops between the two preset lists: a drop of device rows writes single-preset files, a drop of
+// a file reads it into a slot.
 #include <QDebug>
 #include <QDir>
+#include <QThread>
 
 #include "cglobaldatafunpro.h"
+#include "computerpresetlist.h"
+#include "devicecmd.h"
+#include "devicepresetlist.h"
+#include "loadingwidget.h"
 #include "localpresetfolder.h"
 #include "mainwindow.h"
 #include "mylistwidget.h"
 #include "mymessagebox.h"
 #include "presetfile.h"
+#include "sqqueue.h"
 
+namespace {
+
+// The wait between a slot's save and its upload, so the unit has stored the slot first.
+constexpr int UploadDelayMs = 500;
+
+} // namespace
+
+// The accessors have no call for a whole stored record or the edited slot: those are read and written
+// here under the image lock.
 void MainWindow::Export_preset(QList<int> rows) {
     if (rows.isEmpty()) {
         showMessage(tr("Prompt"), tr("Preset Export Error."), MyMessageBox::Ok);
         return;
     }
     const QStringList labels = m_cGlobalDataFunPro.GetPresetName();
-    QDir().mkpath(localPresetFolder());
+    QDir().mkpath(ComputerPresetList::localPresetFolder());
     bool failed = false;
     for (const int r : rows) {
         if (r < 0 || r >= PresetCount) {
@@ -27,7 +43,8 @@ void MainWindow::Export_preset(QList<int> rows) {
             QMutexLocker lock(&g_globalDataLock);
             rec = GlobalData.Preset[r];
         }
-        const QString path = localPresetPath(localPresetFolder(), presetFileNameForLabel(labels.at(r)));
+        const QString path =
+            localPresetPath(ComputerPresetList::localPresetFolder(), presetFileNameForLabel(labels.at(r)));
         if (!path.isEmpty() && writePresetFile(path, rec)) {
             qDebug() << "File open!";
         } else {
@@ -35,7 +52,7 @@ void MainWindow::Export_preset(QList<int> rows) {
             failed = true;
         }
     }
-    Update_list2();
+    m_computerPresets->Update_list2();
     if (failed)
         showMessage(tr("Prompt"), tr("Preset Export Error."), MyMessageBox::Ok);
 }
@@ -45,7 +62,7 @@ void MainWindow::Imoprt_preset(QList<int> rows, int slot) {
         showMessage(tr("Prompt"), tr("Preset Export Error."), MyMessageBox::Ok);
         return;
     }
-    if (!devicePresetListReady() || slot < 0 || slot >= PresetCount) {
+    if (!m_devicePresets->devicePresetListReady() || slot < 0 || slot >= PresetCount) {
         showMessage(tr("Prompt"), tr("The operation failed."), MyMessageBox::Ok);
         return;
     }
@@ -54,7 +71,7 @@ void MainWindow::Imoprt_preset(QList<int> rows, int slot) {
         showMessage(tr("Prompt"), tr("File Open Error."), MyMessageBox::Ok);
         return;
     }
-    const QString path = localPresetFolder() + "/" + User_wav_name[row];
+    const QString path = ComputerPresetList::localPresetFolder() + "/" + User_wav_name[row];
     qDebug() << path;
 
     KRPresetAppDataDef2 rec;
@@ -79,14 +96,14 @@ void MainWindow::Imoprt_preset(QList<int> rows, int slot) {
     }
     qDebug() << "GlobalData.Preset[count].Name=" << m_cGlobalDataFunPro.GetSpecifyPresetName(ushort(slot));
     m_cGlobalDataFunPro.updateOriginalPreset(slot, rec);
-    if (m_deviceList->currentRow() == slot) {
+    if (m_devicePresets->list()->currentRow() == slot) {
         QMutexLocker lock(&g_globalDataLock);
         GlobalData.CurPreset = rec;
     }
 
-    const int current = m_deviceList->currentRow();
-    presetNameListInit();
-    m_deviceList->setCurrentRow(current);
+    const int current = m_devicePresets->list()->currentRow();
+    m_devicePresets->presetNameListInit();
+    m_devicePresets->list()->setCurrentRow(current);
     {
         QMutexLocker lock(&g_globalDataLock);
         qDebug() << "1111111:" << current << current << GlobalData.CurPresetNum2;
@@ -94,4 +111,36 @@ void MainWindow::Imoprt_preset(QList<int> rows, int slot) {
         GlobalData.CurPresetNum2 = ushort(slot);
     }
     startPresetUpload();
+}
+
+void MainWindow::switchToSlot(int slot) {
+    m_devicePresets->list()->setCurrentRow(slot);
+    m_devicePresets->switchUnitToPreset(slot);
+    setPresetNo(slot);
+}
+
+void MainWindow::Receive_number(QList<int> list_number, int count, int type) {
+    if (type == 2) {
+        qDebug() << "拖拽导出:" << list_number;
+        Export_preset(list_number);
+        if (!list_number.isEmpty() && list_number.first() >= 0 &&
+            list_number.first() < m_devicePresets->list()->count())
+            switchToSlot(list_number.first());
+    } else if (type == 1) {
+        qDebug() << "拖拽导入:" << list_number;
+        if (count < 0 || count >= m_devicePresets->list()->count())
+            return;
+        switchToSlot(count);
+        Imoprt_preset(list_number, count);
+    }
+}
+
+void MainWindow::startPresetUpload() {
+    QThread::msleep(UploadDelayMs);
+    m_loadingWidget->setProgressRange(0, 8);
+    m_loadingWidget->setTitle(tr("Importing..."));
+    m_loadingWidget->setProgressValue(0);
+    m_loadingWidget->show();
+    m_loadingWidget->raise();
+    Queue::EnQueue(&cmdQueue, CmdPresetUpload);
 }

@@ -18,6 +18,7 @@
 #include "commonhelper.h"
 #include "config.h"
 #include "devicecmd.h"
+#include "devicepresetlist.h"
 #include "exp.h"
 #include "loadingwidget.h"
 #include "menu.h"
@@ -71,9 +72,9 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent), ui(new Ui_MainWindow)
     m_titleMin->setFocus(Qt::OtherFocusReason);
 
     // The rename box, drawn inside the window and shown by the device list's menu.
-    m_prompt = new prompt(this);
-    m_prompt->hide();
-    connect(m_prompt, &prompt::read_data, this, &MainWindow::Read_data_single2);
+    auto *renameBox = new prompt(this);
+    renameBox->hide();
+    m_devicePresets->setRenameBox(renameBox);
 }
 
 bool MainWindow::USBInit() {
@@ -162,9 +163,6 @@ void MainWindow::signalsInit() {
 }
 
 void MainWindow::popupInit() {
-    // Preset lists: a user's edit of the name field marks the preset changed.
-    connect(m_presetName, &QLineEdit::textEdited, this, &MainWindow::presetNameEdited);
-
     // A module's new type clears its EXP ranges in the image, whether the EXP page exists or not.
     connect(this, &MainWindow::clearExpData, &Exp::clearData);
 }

@@ -90,7 +90,7 @@ private:
             QVERIFY(waitUntil(startupReadDone, 30000));
             // Its final refresh rewrites the name field: a test's edit must come after it.
             QVERIFY(waitUntil([this] { return probe().startupReadShown(); }, 30000));
-            window()->presetNameListInit();
+            probe().devicePresets()->presetNameListInit();
             deviceList()->setCurrentRow(m_fw->currentPreset());
         }
         m_fx->unit->clearLog();
@@ -152,7 +152,7 @@ private slots:
         SeenBox box;
         answerNextBox(&box, answer);
         deviceList()->setCurrentRow(3);
-        window()->listwidget1_eclicked(deviceList()->currentItem());
+        probe().devicePresets()->listwidget1_eclicked(deviceList()->currentItem());
 
         QCOMPARE(box.title, QString("Prompt"));
         QCOMPARE(box.text, QString("Current preset has been changed,do you want to save it?"));
@@ -184,7 +184,7 @@ private slots:
         start();
         g_parameter_change = 1;
         deviceList()->setCurrentRow(editedSlot());
-        QVERIFY(window()->List_switch());
+        QVERIFY(probe().devicePresets()->List_switch());
         QCOMPARE(g_parameter_change.load(), 1);
         drainQueue();
         QVERIFY(m_fx->sent(CmdPresetSelect).empty());
@@ -207,16 +207,16 @@ private slots:
         start();
         const auto sourcePreset = m_fw->preset(source);
         deviceList()->setCurrentRow(source);
-        window()->Copy_single();
+        probe().devicePresets()->Copy_single();
         deviceList()->setCurrentRow(target);
         g_parameter_change = 1;
 
         SeenBox box;
         answerNextBox(&box, "Ok");
         if (clear)
-            window()->Clear_single();
+            probe().devicePresets()->Clear_single();
         else
-            window()->Paste_single();
+            probe().devicePresets()->Paste_single();
         QVERIFY(waitUntil([&] { return !box.text.isEmpty(); }));
         QCOMPARE(box.text, message);
         QVERIFY(!probe().loadingWidget()->isVisible());
@@ -256,7 +256,7 @@ private slots:
     void pasteWithoutCopyDoesNothing() {
         start();
         deviceList()->setCurrentRow(4);
-        window()->Paste_single();
+        probe().devicePresets()->Paste_single();
         drainQueue();
         QVERIFY(m_fx->sent(CmdPresetSelect).empty());
         QVERIFY(m_fx->sent(CmdPresetSave).empty());
@@ -357,7 +357,7 @@ private slots:
         const QString before = storedName(0);
         SeenBox box;
         answerNextBox(&box, "Ok");
-        window()->Read_data_single2(QString());
+        probe().devicePresets()->Read_data_single2(QString());
         QCOMPARE(box.text, QString("The operation failed."));
         QCOMPARE(storedName(0), before);
         QVERIFY(m_fx->sent(CmdPresetSave).empty());
@@ -368,7 +368,7 @@ private slots:
     void contextMenu() {
         start();
         deviceList()->setCurrentRow(35);
-        window()->Copy_single();
+        probe().devicePresets()->Copy_single();
 
         QStringList entries;
         auto *poll = new QTimer(this);
@@ -390,7 +390,7 @@ private slots:
         deviceList()->setCurrentRow(36);
         deviceList()->scrollToItem(deviceList()->item(36));
         const QPoint at = deviceList()->visualItemRect(deviceList()->item(36)).center();
-        window()->on_listWidget_customContextMenuRequested(at);
+        probe().devicePresets()->on_listWidget_customContextMenuRequested(at);
         QVERIFY(waitUntil([&] { return !entries.isEmpty(); }));
         QCOMPARE(entries, (QStringList{"Copy", "Paste [09D]", "Clear", "Rename"}));
         QCOMPARE(editedSlot(), 36);
@@ -412,7 +412,7 @@ private slots:
         SeenBox box;
         answerNextBox(&box, "NO");
         deviceList()->setCurrentRow(37);
-        window()->on_listWidget_customContextMenuRequested(
+        probe().devicePresets()->on_listWidget_customContextMenuRequested(
             deviceList()->visualItemRect(deviceList()->item(37)).center());
         QCOMPARE(box.text, QString("Current preset has been changed,do you want to save it?"));
         QTest::qWait(200); // longer than the menu's 50 ms delay
@@ -468,7 +468,7 @@ private slots:
         std::memset(rec.Name, 0, sizeof rec.Name);
         std::memcpy(rec.Name, "Imported", 8);
         QVERIFY(writePresetFile(m_folder->filePath("Imported.tn"), rec));
-        window()->Update_list2();
+        probe().computerPresets()->Update_list2();
         QCOMPARE(probe().computerList()->count(), 1);
         const KRPresetAppDataDef2 before = storedPreset(5);
 
@@ -507,18 +507,18 @@ private slots:
         QString chosen = source;
         probe().setChooseAddFile([&chosen]() { return chosen; });
 
-        window()->Add_single();
+        probe().computerPresets()->Add_single();
         QCOMPARE(probe().computerList()->count(), 1);
         QCOMPARE(probe().computerList()->item(0)->text(), QString("Source.tn"));
 
         chosen = m_folder->filePath("Source.tn");
-        window()->Add_single();
+        probe().computerPresets()->Add_single();
         QCOMPARE(probe().computerList()->count(), 1);
         KRPresetAppDataDef2 rec;
         QCOMPARE(readPresetFile(chosen, &rec), PresetFileStatus::Ok);
 
         probe().computerList()->setCurrentRow(0);
-        window()->Delete_single();
+        probe().computerPresets()->Delete_single();
         QCOMPARE(probe().computerList()->count(), 0);
         QVERIFY(!QFile::exists(chosen));
         QVERIFY(QFile::exists(source));
@@ -530,7 +530,7 @@ private slots:
         KRPresetAppDataDef2 rec = emptyPresetRecord();
         moduleBlock(rec, MODULE_DYNAMIC).Exp(ModuleBlock::Exp1Max, 0) = 65535;
         QVERIFY(writePresetFile(m_folder->filePath("Wild.tn"), rec));
-        window()->Update_list2();
+        probe().computerPresets()->Update_list2();
         const KRPresetAppDataDef2 before = storedPreset(5);
         SeenBox box;
         answerNextBox(&box, "Ok");
@@ -608,7 +608,7 @@ private slots:
         SeenBox box;
         if (added.isEmpty())
             answerNextBox(&box, "Ok");
-        window()->Add_single();
+        probe().computerPresets()->Add_single();
         QCOMPARE(box.text, added.isEmpty() ? QString("The operation failed.") : QString());
         QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  added.isEmpty() ? QStringList() : QStringList{added});
@@ -639,7 +639,7 @@ private slots:
         answerNextBox(&box, "Ok");
         {
             const FullDisk disk(QDir(m_folder->path()).canonicalPath().toUtf8().constData(), 100);
-            window()->Add_single();
+            probe().computerPresets()->Add_single();
         }
         QCOMPARE(box.text, QString("The operation failed."));
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -669,11 +669,11 @@ private slots:
         QCOMPARE(m_fw->preset(0).name, cafe);
 
         deviceList()->setCurrentRow(0);
-        window()->Copy_single();
+        probe().devicePresets()->Copy_single();
         deviceList()->setCurrentRow(1);
         SeenBox pasted;
         answerNextBox(&pasted, "Ok");
-        window()->Paste_single();
+        probe().devicePresets()->Paste_single();
         QVERIFY(waitUntil([&] { return !pasted.text.isEmpty(); }));
         QCOMPARE(m_fx->sent(CmdPresetSave).size(), size_t(2));
         const vu::Bytes paste = m_fx->sent(CmdPresetSave).back();

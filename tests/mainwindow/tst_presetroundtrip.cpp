@@ -36,7 +36,7 @@ private slots:
         fx.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(fx.window.get()));
         QVERIFY(fx.waitStartupRead());
-        fx.window->presetNameListInit();
+        fx.probe().devicePresets()->presetNameListInit();
         for (int q = 0; q < 4; ++q) {
             MainWindowProbe::setLocalPresetFolder(folder(64 * q));
             QList<int> rows;
@@ -49,7 +49,7 @@ private slots:
         for (int n = 0; n < PresetCount; ++n) {
             const int target = PresetCount - 1 - n;
             MainWindowProbe::setLocalPresetFolder(folder(n));
-            fx.window->Update_list2();
+            fx.probe().computerPresets()->Update_list2();
             QString text;
             whenShown([&text](QWidget *box) {
                 text = box->findChild<QLabel *>("messageBoxInfoLabel")->text();

@@ -84,16 +84,17 @@ private slots:
         MainWindowProbe p = m_fx->probe();
         MyListWidget *device = p.deviceList();
         QVERIFY(waitUntil(startupReadDone, 30000));
-        m_fx->window->presetNameListInit();
+        m_fx->probe().devicePresets()->presetNameListInit();
         device->setCurrentRow(m_cGlobalDataFunPro.GetCurrentPresetNum());
         device->setCurrentRow(5);
-        m_fx->window->Copy_single();
+        m_fx->probe().devicePresets()->Copy_single();
 
         const QPoint atRow = rowCentre(device, 6);
         device->setCurrentRow(6);
         QCursor::setPos(device->viewport()->mapToGlobal(atRow));
         shootMenu(
-            "device-list-menu", [&]() { m_fx->window->on_listWidget_customContextMenuRequested(atRow); },
+            "device-list-menu",
+            [&]() { m_fx->probe().devicePresets()->on_listWidget_customContextMenuRequested(atRow); },
             [](QMenu *menu) {
                 for (QAction *a : menu->actions())
                     if (a->text() == "Rename")
@@ -109,8 +110,9 @@ private slots:
         const QPoint atFile = rowCentre(computer, 1);
         computer->setCurrentRow(1);
         QCursor::setPos(computer->viewport()->mapToGlobal(atFile));
-        shootMenu("computer-list-menu",
-                  [&]() { m_fx->window->on_listWidget_customContextMenuRequested2(atFile); });
+        shootMenu("computer-list-menu", [&]() {
+            m_fx->probe().computerPresets()->on_listWidget_customContextMenuRequested2(atFile);
+        });
     }
 
     void saveQuestion() {
@@ -124,7 +126,7 @@ private slots:
             });
         });
         p.deviceList()->setCurrentRow(9);
-        m_fx->window->listwidget1_eclicked(p.deviceList()->currentItem());
+        m_fx->probe().devicePresets()->listwidget1_eclicked(p.deviceList()->currentItem());
         QVERIFY(shot);
     }
 

@@ -11,7 +11,9 @@
 #include "cctrldlg.h"
 #include "chainview.h"
 #include "circlesliderwithspinbox.h"
+#include "computerpresetlist.h"
 #include "custombutton.h"
+#include "devicepresetlist.h"
 #include "exp.h"
 #include "mainwindow.h"
 #include "menu.h"
@@ -77,8 +79,8 @@ public:
     }
 
     // Report dispatch.
-    MyListWidget *deviceList() const { return w->m_deviceList; }
-    QLineEdit *presetName() const { return w->m_presetName; }
+    MyListWidget *deviceList() const { return w->m_devicePresets->list(); }
+    QLineEdit *presetName() const { return w->m_devicePresets->nameField(); }
     void setCurrentModuleNo(int m) const { w->setCurrentModuleNo(m); }
 
     // Effect chain view.
@@ -95,12 +97,16 @@ public:
     void updateChainStatus() const { w->m_chainView->updateChainStatus(); }
 
     // Preset lists.
-    MyListWidget *computerList() const { return w->m_computerList; }
-    prompt *renameBox() const { return w->m_prompt; }
-    void openRenameBox(QPoint pos) const { w->openRenameBox(pos); }
-    void setChooseAddFile(std::function<QString()> choose) const { w->m_chooseAddFile = std::move(choose); }
+    ComputerPresetList *computerPresets() const { return w->m_computerPresets; }
+    MyListWidget *computerList() const { return w->m_computerPresets->list(); }
+    DevicePresetList *devicePresets() const { return w->m_devicePresets; }
+    prompt *renameBox() const { return w->m_devicePresets->m_prompt; }
+    void openRenameBox(QPoint pos) const { w->m_devicePresets->openRenameBox(pos); }
+    void setChooseAddFile(std::function<QString()> choose) const {
+        w->m_computerPresets->m_chooseAddFile = std::move(choose);
+    }
     // Set before the window is built: the window lists the folder while it is built.
-    static void setLocalPresetFolder(const QString &path) { MainWindow::s_localPresetFolder = path; }
+    static void setLocalPresetFolder(const QString &path) { ComputerPresetList::s_localPresetFolder = path; }
 
     // Module parameter page.
     MyComboBox *typeList() const { return w->m_typeList; }

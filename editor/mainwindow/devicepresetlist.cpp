@@ -1,20 +1,19 @@
 // The unit's preset list: switching, saving, renaming, copy, paste and clear.
-#include <QCursor>
+#include "devicepresetlist.h"
+
 #include <QDebug>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMenu>
-#include <QThread>
 #include <QTimer>
 #include <cstring>
 
 #include "cglobaldatafunpro.h"
 #include "devicecmd.h"
-#include "loadingwidget.h"
 #include "mainwindow.h"
 #include "mylistwidget.h"
 #include "mymessagebox.h"
+#include "presetmenu.h"
 #include "prompt.h"
 #include "sqqueue.h"
 #include "storedname.h"
@@ -22,18 +21,9 @@
 
 int Copy_count = -1;
 
+// The accessors have no call for the edited slot, a stored name or a whole record: those are read
+// and written here under the image lock.
 namespace {
-
-// The wait between a slot's save and its upload, so the unit has stored the slot first.
-constexpr int UploadDelayMs = 500;
-
-const char *const PresetMenuSheet =
-    "QMenu{background-color: rgba(39,40,44,1);color:rgba(172,172,172,1);border: 0px solid black;}"
-    "QMenu::item {background-color: transparent;padding:4px 32px;margin:0px 0px;border: 0px solid "
-    "transparent;}"
-    "QMenu::item:disabled {color: #666666;}"
-    "QMenu::item:selected {background-color: #404347;color:rgb(255,255,255);}"
-    "QMenu::item:checked {color:rgb(57,183,165);}";
 
 int editedSlot() {
     QMutexLocker lock(&g_globalDataLock);
@@ -46,11 +36,39 @@ bool isSlot(int n) {
 
 } // namespace
 
-bool MainWindow::devicePresetListReady() const {
+DevicePresetList::DevicePresetList(MyListWidget *list, QLineEdit *nameField, usbSendThread *send,
+                                   MainWindow *window)
+    : QObject(window), m_deviceList(list), m_presetName(nameField), m_send(send), m_window(window) {
+    connect(m_deviceList, &QWidget::customContextMenuRequested, this,
+            &DevicePresetList::on_listWidget_customContextMenuRequested);
+    connect(m_deviceList, &QListWidget::itemClicked, this, &DevicePresetList::listwidget1_eclicked);
+    // The press that began the drag chose no preset: the highlight goes back to the one shown.
+    connect(m_deviceList, &MyListWidget::dragEnded, this, [this]() {
+        const int n = m_cGlobalDataFunPro.GetCurrentPresetNum();
+        if (n >= 0 && n < m_deviceList->count())
+            selectDevicePresetRow(n);
+    });
+    // A user's edit of the name field marks the preset changed.
+    connect(m_presetName, &QLineEdit::textEdited, this, &DevicePresetList::presetNameEdited);
+    m_presetName->installEventFilter(this);
+}
+
+void DevicePresetList::setRenameBox(prompt *box) {
+    m_prompt = box;
+    connect(m_prompt, &prompt::read_data, this, &DevicePresetList::Read_data_single2);
+}
+
+void DevicePresetList::selectDevicePresetRow(int n) {
+    m_deviceList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_deviceList->setCurrentRow(n);
+    m_deviceList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+}
+
+bool DevicePresetList::devicePresetListReady() const {
     return m_deviceList->count() == PresetCount;
 }
 
-void MainWindow::presetNameListInit() {
+void DevicePresetList::presetNameListInit() {
     const QStringList labels = m_cGlobalDataFunPro.GetPresetName();
     if (m_deviceList->count() == labels.size()) {
         // Each stored-preset packet comes here and changes one row at most: relabel, not refill.
@@ -65,21 +83,21 @@ void MainWindow::presetNameListInit() {
         m_deviceList->clear();
         m_deviceList->addItems(labels);
     }
-    setPresetNo(m_cGlobalDataFunPro.GetCurrentPresetNum());
+    m_window->setPresetNo(m_cGlobalDataFunPro.GetCurrentPresetNum());
 }
 
-void MainWindow::switchUnitToPreset(int slot) {
+void DevicePresetList::switchUnitToPreset(int slot) {
     m_cGlobalDataFunPro.SetCurrentPresetNum(ushort(slot));
     Queue::EnQueue(&cmdQueue, CmdPresetSelect);
-    refreshHomeValue();
+    m_window->refreshHomeValue();
 }
 
-void MainWindow::listwidget1_eclicked(QListWidgetItem *item) {
+void DevicePresetList::listwidget1_eclicked(QListWidgetItem *item) {
     Q_UNUSED(item);
     List_switch();
 }
 
-bool MainWindow::List_switch() {
+bool DevicePresetList::List_switch() {
     const int row = m_deviceList->currentRow();
     const int old = editedSlot();
     if (!isSlot(row) || row == old)
@@ -87,11 +105,11 @@ bool MainWindow::List_switch() {
     // Before the first full download there is no stored preset the edits could go to.
     if (g_parameter_change == 0 || !isSlot(old)) {
         switchUnitToPreset(row);
-        setPresetNo(row);
+        m_window->setPresetNo(row);
         return true;
     }
 
-    const int answer = showMessage(
+    const int answer = m_window->showMessage(
         tr("Prompt"), tr("Current preset has been changed,do you want to save it?"), MyMessageBox::YesNo);
     if (answer == MyMessageBox::Yes) {
         {
@@ -107,15 +125,15 @@ bool MainWindow::List_switch() {
     }
     g_parameter_change = 0;
     switchUnitToPreset(row);
-    setPresetNo(row);
+    m_window->setPresetNo(row);
     return false;
 }
 
-void MainWindow::savePreset() {
+void DevicePresetList::savePreset() {
     const int n = m_cGlobalDataFunPro.GetCurrentPresetNum();
     const int edited = editedSlot();
     if (!devicePresetListReady() || !isSlot(n) || !isSlot(edited)) {
-        showMessage(tr("Prompt"), tr("The operation failed."), MyMessageBox::Ok);
+        m_window->showMessage(tr("Prompt"), tr("The operation failed."), MyMessageBox::Ok);
         return;
     }
     KRPresetAppDataDef2 before;
@@ -127,9 +145,9 @@ void MainWindow::savePreset() {
     }
     const QString name = m_cGlobalDataFunPro.GetSpecifyPresetName(ushort(n)).trimmed();
     if (m_send->SaveCurrentData(ushort(n), name)) {
-        setPresetName(n, name);
+        m_window->setPresetName(n, name);
         g_parameter_change = 0;
-        showMessage(tr("Info"), tr("Preset saved successful !"), MyMessageBox::NoButton);
+        m_window->showMessage(tr("Info"), tr("Preset saved successful !"), MyMessageBox::NoButton);
         return;
     }
     // The unit kept its preset, so the image keeps its stored name too; the edits stay marked.
@@ -137,13 +155,13 @@ void MainWindow::savePreset() {
         QMutexLocker lock(&g_globalDataLock);
         std::memcpy(GlobalData.Preset[edited].Name, before.Name, sizeof before.Name);
     }
-    showMessage(tr("Info"), tr("Preset save failed !"), MyMessageBox::NoButton);
+    m_window->showMessage(tr("Info"), tr("Preset save failed !"), MyMessageBox::NoButton);
 }
 
-void MainWindow::Read_data_single2(QString data) {
+void DevicePresetList::Read_data_single2(QString data) {
     const int d = m_deviceList->currentRow();
     if (data.isEmpty() || !devicePresetListReady() || !isSlot(d)) {
-        showMessage(tr("Prompt"), tr("The operation failed."), MyMessageBox::Ok);
+        m_window->showMessage(tr("Prompt"), tr("The operation failed."), MyMessageBox::Ok);
         return;
     }
     {
@@ -158,7 +176,9 @@ void MainWindow::Read_data_single2(QString data) {
         g_parameter_change = 0;
 }
 
-void MainWindow::presetNameFieldEvent(QEvent *event) {
+bool DevicePresetList::eventFilter(QObject *watched, QEvent *event) {
+    if (watched != m_presetName)
+        return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return) {
@@ -171,16 +191,17 @@ void MainWindow::presetNameFieldEvent(QEvent *event) {
     } else if (event->type() == QEvent::FocusOut) {
         qDebug() << "按钮1";
     }
+    return false;
 }
 
-void MainWindow::presetNameEdited(const QString &text) {
+void DevicePresetList::presetNameEdited(const QString &text) {
     // The field shows the stored name trimmed, so only a trimmed difference is an edit.
     const QString stored = m_cGlobalDataFunPro.GetSpecifyPresetName(ushort(editedSlot())).trimmed();
     if (text.trimmed() != stored)
         g_parameter_change = 1;
 }
 
-void MainWindow::on_listWidget_customContextMenuRequested(const QPoint &pos) {
+void DevicePresetList::on_listWidget_customContextMenuRequested(const QPoint &pos) {
     if (!m_deviceList->itemAt(pos))
         return;
     if (!List_switch())
@@ -188,15 +209,7 @@ void MainWindow::on_listWidget_customContextMenuRequested(const QPoint &pos) {
     QTimer::singleShot(50, this, [this, pos]() { showPresetListMenu(pos); });
 }
 
-void MainWindow::runPresetMenu(QWidget *list, const QList<QPair<QString, std::function<void()>>> &entries) {
-    QMenu menu(list);
-    menu.setStyleSheet(PresetMenuSheet);
-    for (const auto &entry : entries)
-        menu.addAction(entry.first, this, entry.second);
-    menu.exec(QCursor::pos());
-}
-
-void MainWindow::showPresetListMenu(QPoint pos) {
+void DevicePresetList::showPresetListMenu(QPoint pos) {
     QString paste = tr("Paste");
     if (isSlot(Copy_count))
         paste += " [" + m_cGlobalDataFunPro.GetPresetName().at(Copy_count).left(3) + "]";
@@ -206,31 +219,21 @@ void MainWindow::showPresetListMenu(QPoint pos) {
                                  {tr("Rename"), [this, pos]() { openRenameBox(pos); }}});
 }
 
-void MainWindow::openRenameBox(QPoint pos) {
-    const QPoint list = m_deviceList->mapTo(this, QPoint(0, 0));
+void DevicePresetList::openRenameBox(QPoint pos) {
+    const QPoint list = m_deviceList->mapTo(m_window, QPoint(0, 0));
     m_prompt->move(list.x() + m_deviceList->width() + 96, 36 * (pos.y() / 36) + 170);
     m_prompt->initdata(m_cGlobalDataFunPro.GetSpecifyPresetName(ushort(editedSlot())));
     m_prompt->show();
     m_prompt->raise();
 }
 
-void MainWindow::Copy_single() {
+void DevicePresetList::Copy_single() {
     const int row = m_deviceList->currentRow();
     if (isSlot(row))
         Copy_count = row;
 }
 
-void MainWindow::startPresetUpload() {
-    QThread::msleep(UploadDelayMs);
-    m_loadingWidget->setProgressRange(0, 8);
-    m_loadingWidget->setTitle(tr("Importing..."));
-    m_loadingWidget->setProgressValue(0);
-    m_loadingWidget->show();
-    m_loadingWidget->raise();
-    Queue::EnQueue(&cmdQueue, CmdPresetUpload);
-}
-
-void MainWindow::Paste_single() {
+void DevicePresetList::Paste_single() {
     const int t = m_deviceList->currentRow();
     if (!isSlot(Copy_count) || !isSlot(t))
         return;
@@ -244,11 +247,11 @@ void MainWindow::Paste_single() {
     m_deviceList->setCurrentRow(t);
     m_send->SaveCurrentData(ushort(t), m_cGlobalDataFunPro.GetSpecifyPresetName(ushort(t)));
     Copy_count = -1;
-    setPresetNo(t);
-    startPresetUpload();
+    m_window->setPresetNo(t);
+    m_window->startPresetUpload();
 }
 
-void MainWindow::Clear_single() {
+void DevicePresetList::Clear_single() {
     const int t = m_deviceList->currentRow();
     if (!isSlot(t))
         return;
@@ -262,7 +265,7 @@ void MainWindow::Clear_single() {
     m_deviceList->setCurrentRow(t);
     m_send->SaveCurrentData(ushort(t), m_cGlobalDataFunPro.GetSpecifyPresetName(ushort(t)));
     Copy_count = -2;
-    setPresetNo(t);
+    m_window->setPresetNo(t);
     g_parameter_change = 0;
-    startPresetUpload();
+    m_window->startPresetUpload();
 }

@@ -13,12 +13,15 @@
 #include "mainwindow.h"
 #include "mylistwidget.h"
 #include "mymessagebox.h"
+#include "presetfile.h"
 #include "presetmenu.h"
 #include "prompt.h"
 #include "sqqueue.h"
 #include "storedname.h"
 #include "usbsendthread.h"
 
+// Filled before main runs, as the list needs it from its first Clear on.
+KRPresetAppDataDef2 Preset_init = emptyPresetRecord();
 int Copy_count = -1;
 
 // The accessors have no call for the edited slot, a stored name or a whole record: those are read

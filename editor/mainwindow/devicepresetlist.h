@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QPoint>
 
+#include "globaldata.h"
+
 class MainWindow;
 class MyListWidget;
 class QEvent;
@@ -11,6 +13,8 @@ class QListWidgetItem;
 class prompt;
 class usbSendThread;
 
+// The empty preset that Clear copies into a slot.
+extern KRPresetAppDataDef2 Preset_init;
 // The slot Copy took (0..255), -1 for nothing to paste, -2 while a Clear's upload runs.
 extern int Copy_count;
 

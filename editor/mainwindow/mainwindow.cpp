@@ -9,12 +9,8 @@
 #include "backupfile.h"
 #include "loadingwidget.h"
 #include "mymessagebox.h"
-#include "presetfile.h"
 #include "ui_mainwindow.h"
 #include "usbreceivethread.h"
-
-// Filled before main runs, as the window needs it from its first Clear on.
-KRPresetAppDataDef2 Preset_init = emptyPresetRecord();
 
 std::atomic<bool> g_closeConfirmed{false};
 std::atomic<bool> g_homePageRequested{false};

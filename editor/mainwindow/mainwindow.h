@@ -43,9 +43,6 @@ class MyComboBox;
 class CircleSliderWithSpinBox;
 struct ParaInfoBase;
 
-// The empty preset that Clear copies into a slot.
-extern KRPresetAppDataDef2 Preset_init;
-
 // The application font: the resource font, or "宋体" when it cannot be loaded; 10 points.
 QFont getDefultFont();
 

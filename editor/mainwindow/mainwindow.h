@@ -22,7 +22,6 @@ class usbSendThread;
 class BackupFile;
 class BackupWindow;
 class LoadingWidget;
-class FramelessHelper;
 class Exp;
 class Menu;
 class CCtrlDlg;
@@ -31,12 +30,12 @@ class QCloseEvent;
 class QLabel;
 class QPushButton;
 class QSignalMapper;
-class QSplitter;
 class ChainView;
 class ComputerPresetList;
 class DevicePresetList;
 class MyListWidget;
 class ModulePage;
+class PedalPanel;
 
 // The application font: the resource font, or "宋体" when it cannot be loaded; 10 points.
 QFont getDefultFont();
@@ -103,9 +102,6 @@ public slots:
     // Layout and navigation (mainwindow_layout.cpp).
     // Checks navigation button index (0 home, 1 CTRL, 2 EXP, 3 MENU) and no other.
     void slotNaviBarButtonMap(int index);
-    // Checks the EXP (0) or the VOL (1) button of PEDAL 1 and not the other.
-    void slotLeftOutSwitchBtnMap(int index);
-    void Exp2Connect(bool state);
     // The title, preset column and save buttons by their mapped id.
     void buttonClick(int id);
 
@@ -183,15 +179,11 @@ private:
     void loadingWidgetInit();
     void menuDrawLine(QWidget *page);
     void expDrawLine(QWidget *page);
-    // The PEDAL 1 buttons and the PEDAL 2 label as the image has them.
-    void refreshPedals();
     void centreCtrlDlg();
     void buttonHomeClicked();
     void buttonCtrlClicked();
     void buttonExpClicked();
     void buttonMenuClicked();
-    void expButtonClicked(bool checked);
-    void volButtonClicked(bool checked);
     void ctrlDlgHidden();
 
     // Report dispatch (mainwindow_dispatch.cpp).
@@ -221,29 +213,13 @@ private:
     // Effect chain view (chainview.cpp).
     ChainView *m_chainView = nullptr;
 
-    FramelessHelper *m_framelessHelper = nullptr;
-    QWidget *m_centralWidget = nullptr;
     QPushButton *m_titleMin = nullptr;
-    QPushButton *m_titleClose = nullptr;
-    QWidget *m_navigationBar = nullptr;
-    QPushButton *m_buttonHome = nullptr;
-    QPushButton *m_buttonCtrl = nullptr;
-    QPushButton *m_buttonExp = nullptr;
-    QPushButton *m_buttonMenu = nullptr;
     QList<QPushButton *> m_naviButtons; // home, CTRL, EXP, MENU
-    QSignalMapper *m_naviMapper = nullptr;
     QWidget *m_presetColumn = nullptr;
-    QSplitter *m_presetSplitter = nullptr;
-    QPushButton *m_addFiles = nullptr;
-    QPushButton *m_refreshList = nullptr;
     QWidget *m_paramGroup = nullptr;
-    QPushButton *m_save = nullptr;
-    QPushButton *m_expButton = nullptr;
-    QPushButton *m_volButton = nullptr;
-    QList<QPushButton *> m_pedalButtons; // EXP, VOL
-    QSignalMapper *m_pedalMapper = nullptr;
-    QLabel *m_exp2StatusLabel = nullptr;
     QSignalMapper *m_buttonMapper = nullptr;
+    // PEDAL 1 and PEDAL 2 in the title row (pedalpanel.cpp).
+    PedalPanel *m_pedals = nullptr;
     // The CTRL, EXP and MENU pages are built when first needed; until then they are null, and a
     // report has nothing of them to refresh (a page is built from the image).
     Exp *m_exp = nullptr;

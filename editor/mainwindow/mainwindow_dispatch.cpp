@@ -21,6 +21,7 @@
 #include "mainwindow.h"
 #include "menu.h"
 #include "modulepage.h"
+#include "pedalpanel.h"
 #include "mylistwidget.h"
 #include "mymessagebox.h"
 #include "presetpacknum.h"
@@ -124,7 +125,7 @@ void MainWindow::dealReceiveData(int cmd, int reports) {
         break;
     }
     case CmdPedalStatus:
-        refreshPedals();
+        m_pedals->refreshPedals();
         break;
     default:
         if (isModuleCmd(cmd))

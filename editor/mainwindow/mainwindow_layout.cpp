@@ -31,6 +31,7 @@
 #include "mycombobox.h"
 #include "mylistwidget.h"
 #include "mymessagebox.h"
+#include "pedalpanel.h"
 #include "sqqueue.h"
 #include "storednamevalidator.h"
 #include "usbsendthread.h"
@@ -65,24 +66,6 @@ const char *const ListScrollBarSheet =
     "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:rgba(0,0,0,0%);border-radius:4px;"
     "}";
 
-const char *const Exp2ConnectedSheet =
-    "QLabel{font-size:15px;font-weight:normal;color:white;"
-    "border-image:url(:/resource/img/presetPara/topLayout/pedal2_select_btn.png);}";
-const char *const Exp2DisconnectedSheet =
-    "QLabel{font-size:15px;font-weight:normal;color:#5B5B5B;background:transparent;}";
-
-QPushButton *namedButton(const QString &name, QWidget *parent) {
-    auto *b = new QPushButton(parent);
-    b->setObjectName(name);
-    return b;
-}
-
-QLabel *namedLabel(const QString &name, const QString &text, QWidget *parent) {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
-
 // Both preset lists: no horizontal scroll bar, no focus, a context menu of their own, and the
 // one sheet that differs only in the item pictures.
 MyListWidget *newPresetList(const QString &name, QAbstractItemView::SelectionMode mode, const QString &hover,
@@ -104,10 +87,10 @@ MyListWidget *newPresetList(const QString &name, QAbstractItemView::SelectionMod
 void MainWindow::UIinit() {
     enableDragAbleWidget();
 
-    m_centralWidget = new QWidget(this);
-    m_centralWidget->setObjectName("centralWidget");
-    m_centralWidget->setFixedSize(1280, 720);
-    auto *central = new QVBoxLayout(m_centralWidget);
+    auto *centralWidget = new QWidget(this);
+    centralWidget->setObjectName("centralWidget");
+    centralWidget->setFixedSize(1280, 720);
+    auto *central = new QVBoxLayout(centralWidget);
     central->setContentsMargins(0, 0, 0, 0);
     central->setSpacing(0);
     central->addWidget(titleBarInit());
@@ -119,12 +102,12 @@ void MainWindow::UIinit() {
 
 void MainWindow::enableDragAbleWidget() {
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-    m_framelessHelper = new FramelessHelper(this);
-    m_framelessHelper->activateOn(this);
-    m_framelessHelper->setTitleHeight(56);
-    m_framelessHelper->setRubberBandOnMove(true);
-    m_framelessHelper->setRubberBandOnResize(true);
-    m_framelessHelper->setWidgetResizable(false);
+    auto *frameless = new FramelessHelper(this);
+    frameless->activateOn(this);
+    frameless->setTitleHeight(56);
+    frameless->setRubberBandOnMove(true);
+    frameless->setRubberBandOnResize(true);
+    frameless->setWidgetResizable(false);
 }
 
 QWidget *MainWindow::titleBarInit() {
@@ -134,18 +117,18 @@ QWidget *MainWindow::titleBarInit() {
     auto *layout = new QHBoxLayout(titleBar);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(18);
-    layout->addWidget(namedLabel("DeviceName", tr("Zenvo Kap Pro"), titleBar));
+    layout->addWidget(CommonHelper::namedLabel("DeviceName", tr("Zenvo Kap Pro"), titleBar));
     layout->addStretch();
-    m_titleMin = namedButton("title_min", titleBar);
-    m_titleClose = namedButton("title_close", titleBar);
+    m_titleMin = CommonHelper::namedButton("title_min", titleBar);
+    auto *titleClose = CommonHelper::namedButton("title_close", titleBar);
     layout->addWidget(m_titleMin);
-    layout->addWidget(m_titleClose);
+    layout->addWidget(titleClose);
 
     m_buttonMapper = new QSignalMapper(this);
     connect(m_titleMin, &QPushButton::clicked, m_buttonMapper, qOverload<>(&QSignalMapper::map));
     m_buttonMapper->setMapping(m_titleMin, 0);
     connect(m_buttonMapper, &QSignalMapper::mappedInt, this, &MainWindow::buttonClick);
-    connect(m_titleClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(titleClose, &QPushButton::clicked, this, &QWidget::close);
     return titleBar;
 }
 
@@ -206,37 +189,37 @@ CCtrlDlg *MainWindow::ctrlPage() {
 }
 
 QWidget *MainWindow::navigationBarWidgetInit() {
-    m_navigationBar = new QWidget;
-    m_navigationBar->setObjectName("navigationBar");
-    m_navigationBar->setFixedWidth(88);
-    auto *layout = new QVBoxLayout(m_navigationBar);
+    auto *navigationBar = new QWidget;
+    navigationBar->setObjectName("navigationBar");
+    navigationBar->setFixedWidth(88);
+    auto *layout = new QVBoxLayout(navigationBar);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addSpacing(51);
-    m_buttonHome = namedButton("buttonHome", m_navigationBar);
-    m_buttonCtrl = namedButton("buttonCtrl", m_navigationBar);
-    m_buttonExp = namedButton("buttonExp", m_navigationBar);
-    m_buttonMenu = namedButton("buttonMenu", m_navigationBar);
-    m_naviButtons = {m_buttonHome, m_buttonCtrl, m_buttonExp, m_buttonMenu};
+    auto *buttonHome = CommonHelper::namedButton("buttonHome", navigationBar);
+    auto *buttonCtrl = CommonHelper::namedButton("buttonCtrl", navigationBar);
+    auto *buttonExp = CommonHelper::namedButton("buttonExp", navigationBar);
+    auto *buttonMenu = CommonHelper::namedButton("buttonMenu", navigationBar);
+    m_naviButtons = {buttonHome, buttonCtrl, buttonExp, buttonMenu};
     for (QPushButton *b : qAsConst(m_naviButtons)) {
         b->setCheckable(true);
         layout->addWidget(b);
     }
     layout->addStretch();
-    m_buttonHome->setChecked(true);
+    buttonHome->setChecked(true);
 
     // Each handler runs before the mapper makes the check mark exclusive.
-    connect(m_buttonHome, &QPushButton::clicked, this, &MainWindow::buttonHomeClicked, Qt::DirectConnection);
-    connect(m_buttonCtrl, &QPushButton::clicked, this, &MainWindow::buttonCtrlClicked, Qt::DirectConnection);
-    connect(m_buttonExp, &QPushButton::clicked, this, &MainWindow::buttonExpClicked, Qt::DirectConnection);
-    connect(m_buttonMenu, &QPushButton::clicked, this, &MainWindow::buttonMenuClicked, Qt::DirectConnection);
-    m_naviMapper = new QSignalMapper(this);
+    connect(buttonHome, &QPushButton::clicked, this, &MainWindow::buttonHomeClicked, Qt::DirectConnection);
+    connect(buttonCtrl, &QPushButton::clicked, this, &MainWindow::buttonCtrlClicked, Qt::DirectConnection);
+    connect(buttonExp, &QPushButton::clicked, this, &MainWindow::buttonExpClicked, Qt::DirectConnection);
+    connect(buttonMenu, &QPushButton::clicked, this, &MainWindow::buttonMenuClicked, Qt::DirectConnection);
+    auto *naviMapper = new QSignalMapper(this);
     for (int i = 0; i < m_naviButtons.size(); ++i) {
-        connect(m_naviButtons[i], &QPushButton::clicked, m_naviMapper, qOverload<>(&QSignalMapper::map));
-        m_naviMapper->setMapping(m_naviButtons[i], i);
+        connect(m_naviButtons[i], &QPushButton::clicked, naviMapper, qOverload<>(&QSignalMapper::map));
+        naviMapper->setMapping(m_naviButtons[i], i);
     }
-    connect(m_naviMapper, &QSignalMapper::mappedInt, this, &MainWindow::slotNaviBarButtonMap);
-    return m_navigationBar;
+    connect(naviMapper, &QSignalMapper::mappedInt, this, &MainWindow::slotNaviBarButtonMap);
+    return navigationBar;
 }
 
 QWidget *MainWindow::presetListInit() {
@@ -245,11 +228,11 @@ QWidget *MainWindow::presetListInit() {
     column->setContentsMargins(8, 2, 5, 22);
     column->setSpacing(10);
 
-    m_presetSplitter = new QSplitter(Qt::Vertical, m_presetColumn);
-    m_presetSplitter->setObjectName("presetSplitter");
-    m_presetSplitter->setChildrenCollapsible(false);
-    m_presetSplitter->setHandleWidth(10);
-    column->addWidget(m_presetSplitter);
+    auto *presetSplitter = new QSplitter(Qt::Vertical, m_presetColumn);
+    presetSplitter->setObjectName("presetSplitter");
+    presetSplitter->setChildrenCollapsible(false);
+    presetSplitter->setHandleWidth(10);
+    column->addWidget(presetSplitter);
 
     auto *devicePart = new QWidget;
     devicePart->setFixedWidth(272);
@@ -274,13 +257,14 @@ QWidget *MainWindow::presetListInit() {
     auto *titleRow = new QWidget(presetMain);
     auto *titleRowLayout = new QHBoxLayout(titleRow);
     titleRowLayout->setContentsMargins(20, 0, 0, 0);
-    titleRowLayout->addWidget(namedLabel("presetTitle", tr("PRESET"), titleRow), 0, Qt::AlignVCenter);
+    titleRowLayout->addWidget(CommonHelper::namedLabel("presetTitle", tr("PRESET"), titleRow), 0,
+                              Qt::AlignVCenter);
     presetMainLayout->addWidget(titleRow);
     MyListWidget *deviceList = devicePresetListwidgetInit(presetMain);
     presetMainLayout->addWidget(deviceList);
     m_devicePresets = new DevicePresetList(deviceList, presetName, m_send, this);
     deviceLayout->addWidget(presetMain);
-    m_presetSplitter->addWidget(devicePart);
+    presetSplitter->addWidget(devicePart);
 
     auto *computerMain = new QWidget;
     computerMain->setObjectName("computerPresetMainWidget");
@@ -292,19 +276,19 @@ QWidget *MainWindow::presetListInit() {
     auto *computerTitleLayout = new QHBoxLayout(computerTitle);
     computerTitleLayout->setContentsMargins(20, 8, 12, 0);
     computerTitleLayout->setSpacing(10);
-    computerTitleLayout->addWidget(namedLabel("computerTitleName", tr("COMPUTER"), computerTitle), 0,
-                                   Qt::AlignVCenter);
+    computerTitleLayout->addWidget(
+        CommonHelper::namedLabel("computerTitleName", tr("COMPUTER"), computerTitle), 0, Qt::AlignVCenter);
     computerTitleLayout->addStretch();
-    m_addFiles = namedButton("addFiles", computerTitle);
-    m_refreshList = namedButton("refreshList", computerTitle);
-    computerTitleLayout->addWidget(m_addFiles);
-    computerTitleLayout->addWidget(m_refreshList);
+    auto *addFiles = CommonHelper::namedButton("addFiles", computerTitle);
+    auto *refreshList = CommonHelper::namedButton("refreshList", computerTitle);
+    computerTitleLayout->addWidget(addFiles);
+    computerTitleLayout->addWidget(refreshList);
     computerLayout->addWidget(computerTitle);
     computerPresetListwidgetInit(computerMain);
     computerLayout->addWidget(m_computerPresets->list());
-    m_presetSplitter->addWidget(computerMain);
+    presetSplitter->addWidget(computerMain);
 
-    for (auto [button, id] : {std::pair{m_addFiles, 3}, std::pair{m_refreshList, 4}}) {
+    for (auto [button, id] : {std::pair{addFiles, 3}, std::pair{refreshList, 4}}) {
         connect(button, &QPushButton::clicked, m_buttonMapper, qOverload<>(&QSignalMapper::map));
         m_buttonMapper->setMapping(button, id);
     }
@@ -359,77 +343,14 @@ QWidget *MainWindow::paraTitleInit() {
     auto *layout = new QHBoxLayout(paraTitle);
     layout->setContentsMargins(0, 1, 4, 0);
     layout->setSpacing(0);
-    m_save = namedButton("save", paraTitle);
-    layout->addWidget(m_save, 0, Qt::AlignBottom);
+    auto *save = CommonHelper::namedButton("save", paraTitle);
+    layout->addWidget(save, 0, Qt::AlignBottom);
     layout->addStretch();
-    connect(m_save, &QPushButton::clicked, m_buttonMapper, qOverload<>(&QSignalMapper::map));
-    m_buttonMapper->setMapping(m_save, 5);
+    connect(save, &QPushButton::clicked, m_buttonMapper, qOverload<>(&QSignalMapper::map));
+    m_buttonMapper->setMapping(save, 5);
 
-    // PEDAL 1: its label over the EXP and VOL buttons.
-    auto *pedal1 = new QWidget(paraTitle);
-    pedal1->setObjectName("expVolWidget");
-    auto *pedal1Layout = new QVBoxLayout(pedal1);
-    pedal1Layout->setContentsMargins(0, 0, 0, 0);
-    pedal1Layout->setSpacing(0);
-    auto *switch1 = new QWidget(pedal1);
-    switch1->setObjectName("expSwitchWidget");
-    auto *switch1Layout = new QHBoxLayout(switch1);
-    switch1Layout->setContentsMargins(0, 0, 0, 0);
-    switch1Layout->setSpacing(15);
-    switch1Layout->addStretch();
-    switch1Layout->addWidget(namedLabel("exp1Label", tr("PEDAL 1"), switch1), 0, Qt::AlignVCenter);
-    switch1Layout->addStretch();
-    pedal1Layout->addWidget(switch1);
-    pedal1Layout->addSpacing(1);
-    auto *buttons = new QWidget(pedal1);
-    buttons->setObjectName("expButtonWidget");
-    auto *buttonsLayout = new QHBoxLayout(buttons);
-    buttonsLayout->setContentsMargins(0, 0, 0, 0);
-    buttonsLayout->setSpacing(0);
-    m_expButton = namedButton("expButton", buttons);
-    m_expButton->setText(tr("EXP"));
-    m_volButton = namedButton("expButton", buttons);
-    m_volButton->setText(tr("VOL"));
-    m_pedalButtons = {m_expButton, m_volButton};
-    for (QPushButton *b : qAsConst(m_pedalButtons)) {
-        b->setCheckable(true);
-        buttonsLayout->addWidget(b);
-    }
-    pedal1Layout->addWidget(buttons);
-    layout->addWidget(pedal1, 0, Qt::AlignVCenter);
-    layout->addSpacing(15);
-
-    // PEDAL 2: its label over its connection state.
-    auto *pedal2 = new QWidget(paraTitle);
-    pedal2->setObjectName("expVolWidget");
-    auto *pedal2Layout = new QVBoxLayout(pedal2);
-    pedal2Layout->setContentsMargins(0, 0, 0, 0);
-    pedal2Layout->setSpacing(0);
-    auto *switch2 = new QWidget(pedal2);
-    switch2->setObjectName("expSwitchWidget");
-    auto *switch2Layout = new QHBoxLayout(switch2);
-    switch2Layout->setContentsMargins(0, 0, 0, 0);
-    switch2Layout->addStretch();
-    switch2Layout->addWidget(namedLabel("exp2Label", tr("PEDAL 2"), switch2), 0, Qt::AlignVCenter);
-    switch2Layout->addStretch();
-    pedal2Layout->addWidget(switch2);
-    m_exp2StatusLabel = namedLabel("exp2StatusLabel", tr("EXP"), pedal2);
-    m_exp2StatusLabel->setAlignment(Qt::AlignCenter);
-    pedal2Layout->addWidget(m_exp2StatusLabel);
-    layout->addWidget(pedal2, 0, Qt::AlignVCenter);
-
-    // Each handler runs before the mapper makes the check mark exclusive.
-    connect(m_expButton, &QPushButton::clicked, this, &MainWindow::expButtonClicked, Qt::DirectConnection);
-    connect(m_volButton, &QPushButton::clicked, this, &MainWindow::volButtonClicked, Qt::DirectConnection);
-    m_pedalMapper = new QSignalMapper(this);
-    for (int i = 0; i < m_pedalButtons.size(); ++i) {
-        connect(m_pedalButtons[i], &QPushButton::clicked, m_pedalMapper, qOverload<>(&QSignalMapper::map));
-        m_pedalMapper->setMapping(m_pedalButtons[i], i);
-    }
-    connect(m_pedalMapper, &QSignalMapper::mappedInt, this, &MainWindow::slotLeftOutSwitchBtnMap);
-
-    slotLeftOutSwitchBtnMap(m_cGlobalDataFunPro.GetExpModulePara(EXP_PEDAL1_MODE) == 0 ? 1 : 0);
-    Exp2Connect(false);
+    m_pedals = new PedalPanel(m_send, this);
+    m_pedals->addTo(paraTitle, layout);
     return paraTitle;
 }
 
@@ -445,20 +366,6 @@ void MainWindow::slotNaviBarButtonMap(int index) {
         m_naviButtons[i]->setChecked(i == index);
 }
 
-void MainWindow::slotLeftOutSwitchBtnMap(int index) {
-    for (int i = 0; i < m_pedalButtons.size(); ++i)
-        m_pedalButtons[i]->setChecked(i == index);
-}
-
-void MainWindow::Exp2Connect(bool state) {
-    m_exp2StatusLabel->setStyleSheet(state ? Exp2ConnectedSheet : Exp2DisconnectedSheet);
-}
-
-void MainWindow::refreshPedals() {
-    slotLeftOutSwitchBtnMap(m_cGlobalDataFunPro.GetExpModulePara(EXP_PEDAL1_MODE) == 0 ? 1 : 0);
-    Exp2Connect(m_cGlobalDataFunPro.GetExpModulePara(EXP_PEDAL2_CONNECTED) != 0);
-}
-
 void MainWindow::refreshHomeValue() {
     int module;
     {
@@ -468,7 +375,7 @@ void MainWindow::refreshHomeValue() {
     }
     qDebug() << "show home" << module;
     m_chainView->refreshChain(module);
-    refreshPedals();
+    m_pedals->refreshPedals();
 }
 
 void MainWindow::buttonClick(int id) {
@@ -519,22 +426,6 @@ void MainWindow::ctrlDlgHidden() {
     m_ctrlShade->hide();
     refreshHomeValue();
     m_cGlobalDataFunPro.SetCurrentDisplayUI(UI_HOME, m_modulePage->openModule() + 1);
-}
-
-void MainWindow::expButtonClicked(bool checked) {
-    if (!checked || m_cGlobalDataFunPro.GetExpModulePara(EXP_PEDAL1_MODE) != 0)
-        return;
-    m_cGlobalDataFunPro.SetExpModulePara(EXP_PEDAL1_MODE, 1);
-    const uchar mode = 1;
-    m_send->SendDataToMcuUint8(CmdPedal1Mode, &mode, 1);
-}
-
-void MainWindow::volButtonClicked(bool checked) {
-    if (!checked || m_cGlobalDataFunPro.GetExpModulePara(EXP_PEDAL1_MODE) != 1)
-        return;
-    m_cGlobalDataFunPro.SetExpModulePara(EXP_PEDAL1_MODE, 0);
-    const uchar mode = 0;
-    m_send->SendDataToMcuUint8(CmdPedal1Mode, &mode, 1);
 }
 
 void MainWindow::centreCtrlDlg() {

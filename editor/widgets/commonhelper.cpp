@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QHash>
+#include <QLabel>
 #include <QLayout>
+#include <QPushButton>
 #include <QStyle>
 #include <QUrl>
 #include <QWidget>
@@ -39,6 +41,18 @@ QString CommonHelper::resourceFontFamily(const QString &path) {
         it = families.insert(path, found.isEmpty() ? QString::fromUtf8("宋体") : found.first());
     }
     return *it;
+}
+
+QPushButton *CommonHelper::namedButton(const QString &name, QWidget *parent) {
+    auto *b = new QPushButton(parent);
+    b->setObjectName(name);
+    return b;
+}
+
+QLabel *CommonHelper::namedLabel(const QString &name, const QString &text, QWidget *parent) {
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
 }
 
 void CommonHelper::openLocalDir(const QString &path) {

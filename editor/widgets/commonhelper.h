@@ -4,7 +4,9 @@
 #include <QStringList>
 #include <QVariant>
 
+class QLabel;
 class QLayout;
+class QPushButton;
 class QWidget;
 
 // Static UI utilities shared by the window and its controls.
@@ -27,6 +29,9 @@ public:
     // asked for; "宋体" when the font cannot be read. Added from its bytes, so that the font engine
     // shares them instead of reading the resource a second time.
     static QString resourceFontFamily(const QString &path);
+    // A button or a label with the object name its sheet rule selects.
+    static QPushButton *namedButton(const QString &name, QWidget *parent);
+    static QLabel *namedLabel(const QString &name, const QString &text, QWidget *parent);
     // Takes every widget out of the layout, unparented; deleteWidgets schedules them for deletion.
     static void cleanLayout(QLayout *layout, bool deleteWidgets);
 };

@@ -18,6 +18,7 @@
 #include "mainwindow.h"
 #include "menu.h"
 #include "modulepage.h"
+#include "pedalpanel.h"
 #include "mycombobox.h"
 
 class MainWindowProbe {
@@ -34,7 +35,7 @@ public:
 
     // Layout and navigation.
     QList<QPushButton *> naviButtons() const { return w->m_naviButtons; }
-    QList<QPushButton *> pedalButtons() const { return w->m_pedalButtons; }
+    QList<QPushButton *> pedalButtons() const { return w->m_pedals->buttons(); }
     QWidget *presetColumn() const { return w->m_presetColumn; }
     QWidget *paramGroup() const { return w->m_paramGroup; }
     QWidget *ctrlShade() const { return w->m_ctrlShade; }
@@ -51,7 +52,7 @@ public:
     LoadingWidget *loadingWidget() const { return w->m_loadingWidget; }
     // The window has shown the end of the start-up read (the image may be complete before it does).
     bool startupReadShown() const { return !w->m_startupReading; }
-    QLabel *exp2StatusLabel() const { return w->m_exp2StatusLabel; }
+    QLabel *exp2StatusLabel() const { return w->m_pedals->exp2StatusLabel(); }
     int &openModule() const { return w->m_modulePage->m_openModule; }
     void buttonClick(int id) const { w->buttonClick(id); }
     // The page shown (0 home, 1 CTRL, 2 EXP, 3 MENU) from what the page switch shows and hides; -1

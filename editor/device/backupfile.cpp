@@ -227,7 +227,7 @@ int BackupFile::StartRecall() {
     }
     // Taken once: the final value is the progress maximum the window computed from the same image.
     const QVector<int> records = usableIrRecords();
-    usbReceiveThread *link = m_sender ? m_sender->receiver() : nullptr;
+    const FrameWriter *writer = m_sender ? m_sender->writer() : nullptr;
 
     RestoreFrame frame;
     uchar raw[PresetRawImageSize];
@@ -235,7 +235,7 @@ int BackupFile::StartRecall() {
         PackPresetImage(n, raw);
         for (int i = 0; i < 8; ++i) {
             frame.setPresetPacket(n, i, raw);
-            if (!frame.write(link))
+            if (!frame.write(writer))
                 return stopRecall(8 * n + i);
             emit recallProgress(8 * n + i + 1);
             pause(AfterPresetPacketMs);
@@ -287,7 +287,7 @@ int BackupFile::stopRecall(int progress) {
 }
 
 bool BackupFile::sendIrRecords(const QVector<int> &records) {
-    usbReceiveThread *link = m_sender ? m_sender->receiver() : nullptr;
+    const FrameWriter *writer = m_sender ? m_sender->writer() : nullptr;
     RestoreFrame frame;
     m_irProgress = RecallIrBase;
     for (int r : records) {
@@ -307,7 +307,7 @@ bool BackupFile::sendIrRecords(const QVector<int> &records) {
                 frame.setIrName(slot, name);
             // A number left from an earlier transfer must not acknowledge this packet.
             m_cGlobalDataFunPro.UploadAck.store(0);
-            if (!frame.write(link))
+            if (!frame.write(writer))
                 return false;
             if (!UploadAckClaim::waitForAck(uchar(k), pollMs(AckPollMs), m_pacing.answerTimeoutMs))
                 return true; // the rest of the IR phase is dropped; the restore goes on to its end

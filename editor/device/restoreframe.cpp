@@ -1,7 +1,7 @@
 #include "restoreframe.h"
 
 #include "devicecmd.h"
-#include "usbreceivethread.h"
+#include "framewriter.h"
 
 #include <QtEndian>
 
@@ -41,6 +41,6 @@ int RestoreFrame::size() const {
     return DeviceFrame::length(m_frame) + DeviceFrame::Overhead;
 }
 
-bool RestoreFrame::write(usbReceiveThread *link) {
-    return link && link->SendHidCmd(m_frame, usbReceiveThread::WriteTimeoutMs);
+bool RestoreFrame::write(const FrameWriter *writer) {
+    return writer && writer->write(m_frame);
 }

@@ -5,7 +5,7 @@
 
 #include <QtGlobal>
 
-class usbReceiveThread;
+class FrameWriter;
 
 // One frame of a restore that carries a whole 512-byte data block behind its header (a preset packet or
 // an IR data packet): more than the send thread's direct frame buffer takes.
@@ -22,8 +22,8 @@ public:
     // CmdIrUpload name packet 7: slot, 7, the name up to its first zero byte, zero-padded to 15 bytes.
     void setIrName(uchar slot, const char *name);
 
-    // Completes and writes the frame; false without a link or when the write failed.
-    bool write(usbReceiveThread *link);
+    // Completes and writes the frame; false without a writer or when the write failed.
+    bool write(const FrameWriter *writer);
 
     const uchar *bytes() const { return m_frame; }
     int size() const;

@@ -4,13 +4,8 @@
 #include "deviceframe.h"
 #include "mylibusb.h"
 
-usbReceiveThread::usbReceiveThread(MyLibusb *link, QObject *parent) : QObject(parent), m_link(link) {
+usbReceiveThread::usbReceiveThread(MyLibusb *link, QObject *parent) : QObject(parent), FrameWriter(link) {
     m_receiveBuffer.reserve(10240);
-}
-
-bool usbReceiveThread::SendHidCmd(uint8_t *frame, int timeout) {
-    DeviceFrame::complete(frame);
-    return m_link->HID_Write(frame, DeviceFrame::length(frame) + DeviceFrame::Overhead, timeout);
 }
 
 void usbReceiveThread::ReadThread() {

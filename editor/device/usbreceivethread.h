@@ -5,25 +5,22 @@
 #include <atomic>
 #include <cstdint>
 
+#include "framewriter.h"
 #include "reportburst.h"
 
-class MyLibusb;
-
 // The receive object: lives in the receive worker thread, reads the unit's input reports,
-// reassembles frames and applies each good one. Also the one writer of frames to the unit.
-class usbReceiveThread : public QObject {
+// reassembles frames and applies each good one. It holds the link, so it is also the frame writer that
+// the send thread, the backup object and the restore frames are given.
+class usbReceiveThread : public QObject, public FrameWriter {
     Q_OBJECT
 public:
     static constexpr int ReadTimeoutMs = 500;
-    // Every writer of a frame passes this to SendHidCmd.
-    static constexpr int WriteTimeoutMs = 500;
     static constexpr int GlobalDataBufferSize = 4096;
 
     explicit usbReceiveThread(MyLibusb *link, QObject *parent = nullptr);
 
-    // Completes the CRC of a frame filled up to its payload and writes it; true when all
-    // reports were written. Safe from any thread.
-    bool SendHidCmd(uint8_t *frame, int timeout);
+    // The frame writer under the name the start-up requests use. Safe from any thread.
+    bool SendHidCmd(uint8_t *frame, int timeout) { return write(frame, timeout); }
     // One input report of n bytes: appended to the receive buffer, then every complete frame applied.
     void AnalysisData(uint8_t *report, int n);
     // Applies one checked frame.
@@ -53,7 +50,6 @@ private:
     // Every applied report goes out through here, once it is in the image.
     void reportApplied(int cmd);
 
-    MyLibusb *m_link;
     std::atomic<bool> m_run{false};
     QByteArray m_receiveBuffer;
     ReportBurst m_burst;

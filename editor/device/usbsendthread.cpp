@@ -1,11 +1,11 @@
 #include "usbsendthread.h"
 
 #include "deviceframe.h"
+#include "framewriter.h"
 #include "globaldata.h"
 #include "presetconversion.h"
 #include "sqqueue.h"
 #include "storedname.h"
-#include "usbreceivethread.h"
 
 #include <QMutexLocker>
 #include <QtEndian>
@@ -20,8 +20,7 @@ uchar low(int v) {
 
 } // namespace
 
-usbSendThread::usbSendThread(usbReceiveThread *receiver, QObject *parent)
-    : QThread(parent), m_receiver(receiver) {}
+usbSendThread::usbSendThread(FrameWriter *writer, QObject *parent) : QThread(parent), m_writer(writer) {}
 
 void usbSendThread::setThreadFlags(const bool &run) {
     m_run.store(run);
@@ -30,7 +29,7 @@ void usbSendThread::setThreadFlags(const bool &run) {
 }
 
 bool usbSendThread::writeFrame(uchar *frame) {
-    return m_receiver && m_receiver->SendHidCmd(frame, usbReceiveThread::WriteTimeoutMs);
+    return m_writer && m_writer->write(frame);
 }
 
 void usbSendThread::run() {

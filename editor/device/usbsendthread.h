@@ -9,15 +9,15 @@
 
 #include <atomic>
 
-class usbReceiveThread;
+class FrameWriter;
 
 // The send thread: it takes the head of cmdQueue and writes the frame for that code, built from the image
 // at that moment (so edits made after the code was queued travel in the same frame), and pauses 5 ms
 // after every code, so two codes never leave closer than that. With the queue empty it sleeps until a
 // code is queued or the thread is stopped.
-// Its frame builders are also called directly by other threads; every frame goes out through
-// usbReceiveThread::SendHidCmd. The image lock is never held during a write; the staging lock is held
-// from filling the staging buffer to the end of the write that uses it.
+// Its frame builders are also called directly by other threads; every frame goes out through the frame
+// writer it is given (the receive object). The image lock is never held during a write; the staging lock
+// is held from filling the staging buffer to the end of the write that uses it.
 class usbSendThread : public QThread {
     Q_OBJECT
 public:
@@ -29,11 +29,11 @@ public:
     static constexpr int BackupFrameBufferSize = 640;
     static constexpr int MaxBackupPayload = BackupFrameBufferSize - 9;
 
-    explicit usbSendThread(usbReceiveThread *receiver, QObject *parent = nullptr);
+    explicit usbSendThread(FrameWriter *writer, QObject *parent = nullptr);
 
     void setThreadFlags(const bool &run);
     // The frame writer, for callers that build frames larger than the direct buffer (the restore).
-    usbReceiveThread *receiver() const { return m_receiver; }
+    FrameWriter *writer() const { return m_writer; }
 
     // Direct frames (written in the calling thread).
     bool SendDataToMcuUint8(uchar cmd, const uchar *bytes, int n);
@@ -85,7 +85,7 @@ protected:
     bool sendAckedPacket(uchar cmd, uchar slot, uchar packet, const QByteArray &extra,
                          const QByteArray &body);
 
-    usbReceiveThread *m_receiver;
+    FrameWriter *m_writer;
     std::atomic<bool> m_run{true};
     int m_irNrAckTimeoutMs = IrNrAckTimeoutMs;
 };

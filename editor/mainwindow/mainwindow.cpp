@@ -96,8 +96,7 @@ void MainWindow::closeEvent(QCloseEvent *event) {
         return;
     }
     // A transfer leaves the unit half written if the editor ends now; the question comes once it is done.
-    if (transferRunning()) {
-        m_closeAfterTransfer = true;
+    if (m_transfers.closeAfterTransfer()) {
         event->ignore();
         return;
     }

@@ -14,11 +14,14 @@
 #include "globaldata.h"
 #include "mylibusb.h"
 #include "nofocusdelegate.h"
+#include "transfergate.h"
+#include "transferhost.h"
 
 class Ui_MainWindow;
 class usbReceiveThread;
 class usbSendThread;
 class BackupFile;
+class BackupWindow;
 class LoadingWidget;
 class FramelessHelper;
 class Exp;
@@ -45,7 +48,7 @@ QFont getDefultFont();
 
 // The editor's main window and the hub between the device core and the pages. Each subject
 // has its own source file, named at its group below.
-class MainWindow : public QWidget {
+class MainWindow : public QWidget, private TransferHost {
     Q_OBJECT
 public:
     // Start-up and shutdown (mainwindow_startup.cpp, mainwindow.cpp).
@@ -53,10 +56,10 @@ public:
     ~MainWindow() override;
 
     // 1 lays the dark message overlay over the window, 0 hides it.
-    void shadow_use(int mode);
+    void shadow_use(int mode) override;
     // A message box over the dark overlay; returns the clicked button. One message at a time: a
     // progress overlay gives way to it, and it waits until a message already up is answered.
-    int showMessage(const QString &title, const QString &text, int buttons);
+    int showMessage(const QString &title, const QString &text, int buttons) override;
     // The message that says why the editor ends: a message already up gives way to it, and none
     // comes up after it.
     int showEndingMessage(const QString &title, const QString &text, int buttons);
@@ -101,8 +104,6 @@ signals:
     void StartReadThread();
     void flushExp(int modIndex);
     void clearExpData(int modIndex);
-    void sig_getGlobalData();
-    void sig_RecallFinish();
 
 public slots:
     // Start-up and shutdown (mainwindow_startup.cpp).
@@ -151,11 +152,6 @@ public slots:
     void importIrOrNr();
     void deleteIrOrNr();
 
-    // Backup, restore and reset window (mainwindow_backup.cpp).
-    void backupClicked(int id);
-    void resetClicked(int id);
-    void slotGetGlobalData();
-
 protected:
     // Start-up and shutdown (mainwindow.cpp).
     void closeEvent(QCloseEvent *event) override;
@@ -177,7 +173,8 @@ private:
     void signalsInit();
     void popupInit();
     // Ends the send thread, the receive worker and the backup worker, then closes the link.
-    void stopWorkers();
+    void stopWorkers() override;
+    QWidget *dialogParent() override { return this; }
 
     Ui_MainWindow *ui;
     MyLibusb m_usb;
@@ -186,6 +183,10 @@ private:
     usbSendThread *m_send = nullptr;
     QThread m_backupWorker;
     BackupFile *m_backup = nullptr;
+    // Backup, restore and reset window (backupwindow.cpp).
+    BackupWindow *m_backupWindow = nullptr;
+    // The one transfer at a time of the backup window and the IR and NR import window.
+    TransferGate m_transfers{this};
     LoadingWidget *m_loadingWidget = nullptr;
     QWidget *m_shadow = nullptr;
     bool m_ending = false;
@@ -315,27 +316,6 @@ private:
     // IR and NR import window (mainwindow_irnr.cpp).
     // The 0-based type chosen in the module page's type list, -1 when none.
     int selectedTypeIndex() const;
-
-    // Backup, restore and reset window (mainwindow_backup.cpp).
-    void Export_backups();
-    bool WriteDataSegment(QString path);
-    void Imoprt_backups();
-    bool GetFileHeadData(QString path);
-    // The restore's end: success only when every frame went out and every IR packet was taken.
-    void recallProgressArrived(int value);
-    void recallEnded(bool complete);
-    // One transfer at a time (IR/NR upload or delete, backup, restore): a second one is refused, and
-    // a close asked for meanwhile waits until the transfer ends.
-    bool beginTransfer();
-    void endTransfer();
-    bool transferRunning() const { return m_transferRunning; }
-
-    QString backupFilePath;
-    bool m_transferRunning = false;
-    bool m_closeAfterTransfer = false;
-    int m_recallMaximum = 0;
-    int m_recallSteps = 0;
-    bool m_recallEnded = false;
 };
 
 // Process-wide flags of the window, false at start.

@@ -27,7 +27,7 @@ int MainWindow::selectedTypeIndex() const {
 
 void MainWindow::importIrOrNr() {
     // A click that the upload's event processing delivers finds the first upload still running.
-    if (transferRunning())
+    if (m_transfers.transferRunning())
         return;
     const int t = selectedTypeIndex();
     if (t < 0)
@@ -54,7 +54,7 @@ void MainWindow::importIrOrNr() {
         return;
     }
 
-    if (!beginTransfer())
+    if (!m_transfers.beginTransfer())
         return;
     QStringList files{path};
     shadow_use(1);
@@ -69,11 +69,11 @@ void MainWindow::importIrOrNr() {
     else
         text = sent ? tr("NR import successful !") : tr("NR import failed !");
     showMessage(tr("Import"), text, MyMessageBox::NoButton);
-    endTransfer();
+    m_transfers.endTransfer();
 }
 
 void MainWindow::deleteIrOrNr() {
-    if (transferRunning())
+    if (m_transfers.transferRunning())
         return;
     const int t = selectedTypeIndex();
     if (t < 0)
@@ -88,7 +88,7 @@ void MainWindow::deleteIrOrNr() {
     if (answer != MyMessageBox::Yes)
         return;
 
-    if (!beginTransfer())
+    if (!m_transfers.beginTransfer())
         return;
     shadow_use(1);
     const bool deleted = m_send->DeleteIrOrAmpData(uchar(module), uchar(t));
@@ -100,5 +100,5 @@ void MainWindow::deleteIrOrNr() {
         showMessage(tr("Delete"), module == MODULE_AMP ? tr("NR Delete failed!") : tr("IR Delete failed!"),
                     MyMessageBox::NoButton);
     }
-    endTransfer();
+    m_transfers.endTransfer();
 }

@@ -14,6 +14,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include "backupwindow.h"
 #include "cctrldlg.h"
 #include "cglobaldatafunpro.h"
 #include "chainview.h"
@@ -187,8 +188,8 @@ Menu *MainWindow::menuPage() {
     m_menu->hide();
     m_menu->refreshSystemSetting();
     connect(m_menu, &Menu::valueChanged, this, &MainWindow::sysValueChanged);
-    connect(m_menu, &Menu::backupClicked, this, &MainWindow::backupClicked);
-    connect(m_menu, &Menu::resetClicked, this, &MainWindow::resetClicked);
+    connect(m_menu, &Menu::backupClicked, m_backupWindow, &BackupWindow::backupClicked);
+    connect(m_menu, &Menu::resetClicked, m_backupWindow, &BackupWindow::resetClicked);
     return m_menu;
 }
 

@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "backupfile.h"
+#include "backupwindow.h"
 #include "cctrldlg.h"
 #include "cglobaldatafunpro.h"
 #include "commonhelper.h"
@@ -111,7 +112,6 @@ bool MainWindow::USBInit() {
     m_backup = new BackupFile(m_send);
     m_backup->moveToThread(&m_backupWorker);
     connect(&m_backupWorker, &QThread::started, m_backup, &BackupFile::StartRecall);
-    connect(this, &MainWindow::sig_RecallFinish, this, &MainWindow::slotRecallFinish);
     return true;
 }
 
@@ -149,8 +149,9 @@ void MainWindow::signalsInit() {
     // The report receiver is connected before the first request leaves, so no answer is missed.
     connect(m_receive, &usbReceiveThread::reportsPending, this, &MainWindow::applyReports,
             Qt::QueuedConnection);
-    // Backup: the global-data step runs at once, inside the IR step that asks for it.
-    connect(this, &MainWindow::sig_getGlobalData, this, &MainWindow::slotGetGlobalData);
+    m_backupWindow =
+        new BackupWindow(this, &m_transfers, m_loadingWidget, m_send, m_backup, &m_backupWorker, this);
+    connect(m_backupWindow, &BackupWindow::sig_RecallFinish, this, &MainWindow::slotRecallFinish);
 
     // The window shows the unit only once it has read it all: until then the overlay covers it.
     m_startupReading = true;

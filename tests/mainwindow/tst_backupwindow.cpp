@@ -78,7 +78,7 @@ private slots:
         ModalDriver driver;
         driver.shots = QString(TEST_BUILD_DIR) + "/screenshots/messages";
         driver.files << path;
-        m_fx->window->backupClicked(0);
+        m_fx->probe().backupWindow()->backupClicked(0);
         QCOMPARE(driver.seen(), (Boxes{{"Prompt", "The backup was successful"}}));
         QVERIFY(!m_fx->probe().loadingWidget()->isVisible());
 
@@ -115,7 +115,7 @@ private slots:
         ModalDriver driver;
         driver.shots = QString(TEST_BUILD_DIR) + "/screenshots/messages";
         driver.files << path;
-        m_fx->window->backupClicked(0);
+        m_fx->probe().backupWindow()->backupClicked(0);
         QCOMPARE(driver.seen(), (Boxes{{"Prompt", "Backup failed,Please try again."}}));
         QVERIFY(!m_fx->probe().loadingWidget()->isVisible());
         QCOMPARE(readAll(path), earlier);
@@ -134,7 +134,7 @@ private slots:
         driver.files << path;
         {
             const FullDisk disk(QDir(folder.path()).canonicalPath().toUtf8().constData(), 100000);
-            m_fx->window->backupClicked(0);
+            m_fx->probe().backupWindow()->backupClicked(0);
         }
         QCOMPARE(driver.seen(), (Boxes{{"Prompt", "Backup failed,Please try again."}}));
         QCOMPARE(readAll(path), earlier);
@@ -148,7 +148,7 @@ private slots:
         start(filledUnit());
         ModalDriver driver;
         driver.files << m_dir.filePath("no suffix");
-        m_fx->window->backupClicked(0);
+        m_fx->probe().backupWindow()->backupClicked(0);
         QCOMPARE(driver.seen(), (Boxes{{"Prompt", "The backup was successful"}}));
         QVERIFY(!QFile::exists(m_dir.filePath("no suffix")));
         QCOMPARE(readAll(m_dir.filePath("no suffix.gx")).size(), int(BackupImage::FileSize));
@@ -181,7 +181,7 @@ private slots:
         ModalDriver driver;
         driver.shots = QString(TEST_BUILD_DIR) + "/screenshots/messages";
         driver.files << path;
-        m_fx->window->backupClicked(1);
+        m_fx->probe().backupWindow()->backupClicked(1);
         QCOMPARE(driver.seen(), (Boxes{{"Prompt", "Open error"}}));
         QTest::qWait(100);
         QVERIFY(m_fx->sent(CmdPresetUpload).empty());
@@ -210,7 +210,7 @@ private slots:
         ModalDriver driver;
         driver.shots = QString(TEST_BUILD_DIR) + "/screenshots/messages";
         driver.answers << answer;
-        m_fx->window->resetClicked(0);
+        m_fx->probe().backupWindow()->resetClicked(0);
         QCOMPARE(
             driver.seen(),
             (Boxes{{"RESET", "Do you really want to reset the database?\nDevice needs to be restare!"}}));

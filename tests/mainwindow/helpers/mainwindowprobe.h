@@ -7,6 +7,7 @@
 #include <QThread>
 #include <functional>
 
+#include "backupwindow.h"
 #include "cctrldlg.h"
 #include "chainview.h"
 #include "circlesliderwithspinbox.h"
@@ -116,7 +117,8 @@ public:
     bool systemSendPending() const { return w->m_systemSendPending; }
 
     // IR and NR import window, backup window.
-    bool transferRunning() const { return w->transferRunning(); }
+    bool transferRunning() const { return w->m_transfers.transferRunning(); }
+    BackupWindow *backupWindow() const { return w->m_backupWindow; }
 
 private:
     MainWindow *w;

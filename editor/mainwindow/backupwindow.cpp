@@ -1,10 +1,10 @@
 // Backup, restore and reset from the MENU page: the whole image to a ".gx" file and back to the unit.
-#include "mainwindow.h"
+#include "backupwindow.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFileDialog>
-#include <QTimer>
+#include <QThread>
 
 #include "backupfile.h"
 #include "backupimage.h"
@@ -13,24 +13,19 @@
 #include "loadingwidget.h"
 #include "mymessagebox.h"
 #include "sqqueue.h"
+#include "transfergate.h"
+#include "transferhost.h"
 
-bool MainWindow::beginTransfer() {
-    if (m_transferRunning)
-        return false;
-    m_transferRunning = true;
-    return true;
+BackupWindow::BackupWindow(TransferHost *host, TransferGate *gate, LoadingWidget *loadingWidget,
+                           usbSendThread *send, BackupFile *backup, QThread *backupWorker, QObject *parent)
+    : QObject(parent), m_host(host), m_gate(gate), m_loadingWidget(loadingWidget), m_send(send),
+      m_backup(backup), m_backupWorker(backupWorker) {
+    // The global-data step runs at once, inside the IR step that asks for it.
+    connect(this, &BackupWindow::sig_getGlobalData, this, &BackupWindow::slotGetGlobalData);
 }
 
-void MainWindow::endTransfer() {
-    m_transferRunning = false;
-    if (m_closeAfterTransfer) {
-        m_closeAfterTransfer = false;
-        QTimer::singleShot(0, this, &QWidget::close);
-    }
-}
-
-void MainWindow::backupClicked(int id) {
-    if (transferRunning())
+void BackupWindow::backupClicked(int id) {
+    if (m_gate->transferRunning())
         return;
     if (id == 0)
         Export_backups();
@@ -38,9 +33,9 @@ void MainWindow::backupClicked(int id) {
         Imoprt_backups();
 }
 
-void MainWindow::Export_backups() {
+void BackupWindow::Export_backups() {
     backupFilePath.clear();
-    QFileDialog dialog(this, tr("Save File"), QString(), tr("Files(*.gx)"));
+    QFileDialog dialog(m_host->dialogParent(), tr("Save File"), QString(), tr("Files(*.gx)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // RECALL lists only ".gx" files: a name typed without it still gets it.
     dialog.setDefaultSuffix(QStringLiteral("gx"));
@@ -49,7 +44,7 @@ void MainWindow::Export_backups() {
         qDebug() << path;
         return;
     }
-    if (!beginTransfer())
+    if (!m_gate->beginTransfer())
         return;
     backupFilePath = path;
     m_loadingWidget->setProgressRange(0, 39);
@@ -70,13 +65,13 @@ void MainWindow::Export_backups() {
         Qt::DirectConnection);
     if (!irStep.exportIRData()) {
         m_loadingWidget->hide();
-        showMessage(tr("Prompt"), tr("Backup failed,Please try again."), MyMessageBox::Ok);
+        m_host->showMessage(tr("Prompt"), tr("Backup failed,Please try again."), MyMessageBox::Ok);
     }
     qDebug() << backupFilePath;
-    endTransfer();
+    m_gate->endTransfer();
 }
 
-void MainWindow::slotGetGlobalData() {
+void BackupWindow::slotGetGlobalData() {
     BackupFile globalStep(m_send);
     connect(
         &globalStep, &BackupFile::backupProgress, this,
@@ -88,37 +83,39 @@ void MainWindow::slotGetGlobalData() {
                 return;
             const bool written = WriteDataSegment(backupFilePath);
             m_loadingWidget->hide();
-            showMessage(tr("Prompt"),
-                        written ? tr("The backup was successful") : tr("Backup failed,Please try again."),
-                        MyMessageBox::Ok);
+            m_host->showMessage(tr("Prompt"),
+                                written ? tr("The backup was successful")
+                                        : tr("Backup failed,Please try again."),
+                                MyMessageBox::Ok);
         },
         Qt::DirectConnection);
     if (!globalStep.getGlobalData(30)) {
         m_loadingWidget->hide();
-        showMessage(tr("Prompt"), tr("Backup failed,Please try again."), MyMessageBox::Ok);
+        m_host->showMessage(tr("Prompt"), tr("Backup failed,Please try again."), MyMessageBox::Ok);
     }
 }
 
-bool MainWindow::WriteDataSegment(QString path) {
+bool BackupWindow::WriteDataSegment(QString path) {
     // Through a temporary file: a failed write keeps an earlier backup of that name whole.
     return BackupImage::write(path);
 }
 
-void MainWindow::Imoprt_backups() {
-    const QString path = QFileDialog::getOpenFileName(this, tr("Open File"), QString(), tr("Files(*.gx)"));
+void BackupWindow::Imoprt_backups() {
+    const QString path =
+        QFileDialog::getOpenFileName(m_host->dialogParent(), tr("Open File"), QString(), tr("Files(*.gx)"));
     if (path.isEmpty())
         return;
     if (!GetFileHeadData(path))
-        showMessage(tr("Prompt"), tr("Open error"), MyMessageBox::Ok);
+        m_host->showMessage(tr("Prompt"), tr("Open error"), MyMessageBox::Ok);
 }
 
-bool MainWindow::GetFileHeadData(QString path) {
-    if (!beginTransfer())
+bool BackupWindow::GetFileHeadData(QString path) {
+    if (!m_gate->beginTransfer())
         return false;
     // Refuses short files and IR records the unit could not take, before anything is sent; the image
     // is replaced under its lock, as the receive worker keeps applying reports meanwhile.
     if (!BackupImage::read(path)) {
-        endTransfer();
+        m_gate->endTransfer();
         return false;
     }
     m_recallMaximum = BackupFile::recallProgressMaximum();
@@ -129,16 +126,16 @@ bool MainWindow::GetFileHeadData(QString path) {
     m_loadingWidget->setProgressValue(0);
     m_loadingWidget->show();
 
-    connect(m_backup, &BackupFile::recallProgress, this, &MainWindow::recallProgressArrived,
+    connect(m_backup, &BackupFile::recallProgress, this, &BackupWindow::recallProgressArrived,
             Qt::QueuedConnection);
     connect(
         m_backup, &BackupFile::recallFailed, this, [this](int) { recallEnded(false); }, Qt::QueuedConnection);
-    m_backupWorker.start(QThread::InheritPriority);
+    m_backupWorker->start(QThread::InheritPriority);
     // A restore has no way back: the transfer never ends, the editor does.
     return true;
 }
 
-void MainWindow::recallProgressArrived(int value) {
+void BackupWindow::recallProgressArrived(int value) {
     ++m_recallSteps;
     m_loadingWidget->addProgressValue();
     // One delivery per frame sent and per IR packet taken: fewer means the unit stopped taking the
@@ -147,7 +144,7 @@ void MainWindow::recallProgressArrived(int value) {
         recallEnded(m_recallSteps == m_recallMaximum);
 }
 
-void MainWindow::recallEnded(bool complete) {
+void BackupWindow::recallEnded(bool complete) {
     if (m_recallEnded)
         return;
     m_recallEnded = true;
@@ -157,16 +154,16 @@ void MainWindow::recallEnded(bool complete) {
     }
     // The unit holds part of the image now; the editor ends as after any restore.
     m_loadingWidget->hide();
-    stopWorkers();
-    showMessage(tr("Prompt"), tr("The restore failed, please try again."), MyMessageBox::Ok);
+    m_host->stopWorkers();
+    m_host->showMessage(tr("Prompt"), tr("The restore failed, please try again."), MyMessageBox::Ok);
     QCoreApplication::exit(0);
 }
 
-void MainWindow::resetClicked(int id) {
+void BackupWindow::resetClicked(int id) {
     Q_UNUSED(id);
-    const int answer =
-        showMessage(tr("RESET"), tr("Do you really want to reset the database?\nDevice needs to be restare!"),
-                    MyMessageBox::YesNo);
+    const int answer = m_host->showMessage(
+        tr("RESET"), tr("Do you really want to reset the database?\nDevice needs to be restare!"),
+        MyMessageBox::YesNo);
     m_cGlobalDataFunPro.SetCurrentDisplayUI(UI_MENU, 9);
     m_cGlobalDataFunPro.SetSysModulePara(SYS_RESET, uchar(answer == MyMessageBox::Yes ? 1 : 0));
     // Sent whatever the answer, so the unit always has the flag as just set.

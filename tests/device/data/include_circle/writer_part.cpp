@@ -1,0 +1,3 @@
+// A part of the writer, named after it.
+#include "sender.h"
+#include "writer.h"

@@ -81,7 +81,7 @@ int main(int argc, char **argv) {
     unit->setPaced(true);
     MainWindowProbe probe(&window);
 
-    window.moduleTypeNameListInit(Module);
+    probe.modulePage()->moduleTypeNameListInit(Module);
     const uchar moduleCmd = uchar(CmdModuleData + Module);
     std::vector<double> latency;
     for (int e = 0; e < Edits; ++e) {

@@ -2,6 +2,7 @@
 
 #include "backupfile.h"
 #include "cglobaldatafunpro.h"
+#include "chainbytes.h"
 #include "devicecmd.h"
 #include "deviceframe.h"
 #include "globaldata.h"
@@ -57,14 +58,6 @@ void applyStoredPacket(const uchar *f, int n, int k) {
         qCInfo(lcReport).noquote() << QStringLiteral("2222-->presetname[%1]=").arg(n) +
                                           storedNameToText(GlobalData.Preset[n].Name);
     }
-}
-
-// Moves the one CAB (5) of the chain to its end, the others keeping their order.
-void moveCabLast(uchar *chain) {
-    if (std::count(chain, chain + 11, uchar(5)) != 1)
-        return;
-    uchar *cab = std::find(chain, chain + 11, uchar(5));
-    std::rotate(cab, cab + 1, chain + 11);
 }
 
 } // namespace
@@ -243,7 +236,7 @@ void usbReceiveThread::DealData(uint8_t *frame) {
         GlobalData.CurPreset = GlobalData.Preset[n];
         if (GlobalData.SystemBlock.Para[SYS_LEFT_OUT] != GlobalData.SystemBlock.Para[SYS_RIGHT_OUT]) {
             qDebug() << "output mode different";
-            moveCabLast(GlobalData.CurPreset.ChainOrder);
+            ChainBytes::moveCabLast(GlobalData.CurPreset.ChainOrder);
         }
         break;
     }

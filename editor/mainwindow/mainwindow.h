@@ -13,7 +13,6 @@
 
 #include "globaldata.h"
 #include "mylibusb.h"
-#include "nofocusdelegate.h"
 #include "transfergate.h"
 #include "transferhost.h"
 
@@ -33,15 +32,11 @@ class QLabel;
 class QPushButton;
 class QSignalMapper;
 class QSplitter;
-class QListView;
-class QStandardItemModel;
 class ChainView;
 class ComputerPresetList;
 class DevicePresetList;
 class MyListWidget;
-class MyComboBox;
-class CircleSliderWithSpinBox;
-struct ParaInfoBase;
+class ModulePage;
 
 // The application font: the resource font, or "宋体" when it cannot be loaded; 10 points.
 QFont getDefultFont();
@@ -65,8 +60,6 @@ public:
     int showEndingMessage(const QString &title, const QString &text, int buttons);
 
     // Layout and navigation (mainwindow_layout.cpp).
-    // The pair of the module page for the types that take user files; hidden until shown.
-    QWidget *getNeedImportWidget();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     // Report dispatch (mainwindow_dispatch.cpp).
@@ -87,23 +80,9 @@ public:
     // Reads the file of computer row rows[0] into slot and uploads the slot.
     void Imoprt_preset(QList<int> rows, int slot);
 
-    // Module parameter page (mainwindow_modulepage.cpp).
-    QWidget *paraSetInit();
-    void moduleTypeNameListInit(const int &m);
-    void setModuleTypeValue(const int &m, const int &t);
-    void flushTypeList(const int &m);
-    void presetParaListInit(const int &m, const int &t);
-    // Null for a parameter kind other than a range or a list.
-    CircleSliderWithSpinBox *getParaWidget(int m, const ParaInfoBase *info, int value, int t, int g);
-    void ChangeDefaultTypeData(int m, int t);
-    void DLYchangeTIME(int m, int t);
-    // 0x90 + m for the eleven modules, -1 for any other m.
-    int getModuleCmd(const int &m);
-
 signals:
     void StartReadThread();
     void flushExp(int modIndex);
-    void clearExpData(int modIndex);
 
 public slots:
     // Start-up and shutdown (mainwindow_startup.cpp).
@@ -133,10 +112,7 @@ public slots:
     // Home page (mainwindow_layout.cpp): the chain view's selection and the pedals from the image.
     void refreshHomeValue();
 
-    // Module parameter page (mainwindow_modulepage.cpp).
-    void flagOfDial(int t);
-    void slotModuleTypeComboxChanged(int currentRow);
-    void paraValueChanged(int value);
+    // The pages' changes (mainwindow_pageedits.cpp).
     // An EXP assignment the page has stored: written to the unit at once.
     void expValueChanged(int expPosition, int chainID, int paramIndex, uint16_t exp_merge_max,
                          uint16_t exp_merge_min, uint16_t exp_merge_mark);
@@ -234,8 +210,6 @@ private:
     void countPresetListPackets(int n);
     // Hides the progress overlay and shows the upload's result (a Clear's when Copy_count is -2).
     void endPresetUpload(bool succeeded);
-    // Every parameter row of the open page from the image, last row first or first row first.
-    void refreshParaRows(int m, int t, bool lastFirst);
     // The stored-preset packets of the start-up read (2048 when complete): counted apart from the
     // progress overlay, which a preset upload also drives.
     int m_presetListPackets = 0;
@@ -281,29 +255,17 @@ private:
     Exp *expPage();
     Menu *menuPage();
     CCtrlDlg *ctrlPage();
-    QWidget *m_importWidget = nullptr;
-    NoFocusDelegate m_noFocusDelegate;
 
-    // Module parameter page (mainwindow_modulepage.cpp).
-    // The control of parameter row `row`, null when the row has none.
-    CircleSliderWithSpinBox *paraControl(int row) const;
-    // Refills the type list with module m's labels and shows type t, without a notification.
-    void fillTypeList(int m, int t);
-    void tempoSyncStep(int syncRow, int timeRow, int value);
+    // Module parameter page (modulepage.cpp).
+    ModulePage *m_modulePage = nullptr;
+
+    // The pages' changes (mainwindow_pageedits.cpp).
     void sendSystemBurst(int index);
-
-    MyComboBox *m_typeList = nullptr;
-    QListView *m_paraListView = nullptr;
-    QStandardItemModel *m_paraModel = nullptr;
     // True from the first edit of a burst until its timer fires.
-    bool m_moduleSendPending = false;
     bool m_systemSendPending = false;
 
-    int m_openModule = 0;
     QString m_presetListSelectColor;
     QString m_presetListHoverColor;
-    QStringList paraColorList;
-    QStringList paraBgColorList;
 
     // Device preset list and the name field (devicepresetlist.cpp).
     DevicePresetList *m_devicePresets = nullptr;
@@ -322,8 +284,3 @@ private:
 extern std::atomic<bool> g_closeConfirmed;
 extern std::atomic<bool> g_homePageRequested;
 extern std::atomic<bool> g_shadowCreated;
-
-// The DELAY time steps put back when tempo sync goes off, for the first and the second time
-// parameter (module page and report dispatch).
-extern int Restore_Time_data;
-extern int Restore_Time_data2;

@@ -3,8 +3,6 @@
 #include <QAbstractItemView>
 #include <QDebug>
 #include <QLineEdit>
-#include <QListView>
-#include <QStandardItemModel>
 #include <QThread>
 #include <QTime>
 #include <QWidget>
@@ -15,21 +13,17 @@
 #include "cglobaldatafunpro.h"
 #include "chainorder.h"
 #include "chainview.h"
-#include "circlesliderwithspinbox.h"
 #include "custombutton.h"
-#include "delaytemposync.h"
 #include "devicecmd.h"
 #include "devicepresetlist.h"
 #include "exp.h"
 #include "loadingwidget.h"
 #include "mainwindow.h"
 #include "menu.h"
-#include "mycombobox.h"
+#include "modulepage.h"
 #include "mylistwidget.h"
 #include "mymessagebox.h"
-#include "parawidgetbase.h"
 #include "presetpacknum.h"
-#include "refresh.h"
 #include "singleton.h"
 #include "usbreceivethread.h"
 #include "usbsendthread.h"
@@ -207,7 +201,7 @@ void MainWindow::setCurrentUI() {
     case UI_EXP:
         showPopup(2);
         slotNaviBarButtonMap(2);
-        emit flushExp(m_openModule);
+        emit flushExp(m_modulePage->openModule());
         break;
     case UI_CTRL:
         showPopup(1);
@@ -236,62 +230,18 @@ void MainWindow::setPresetNo(const int &n) {
     m_chainView->updateChainStatus();
 }
 
-void MainWindow::refreshParaRows(int m, int t, bool lastFirst) {
-    const int n = Singleton<XmlAnalysis>::getInstance()->getModuleTypeParaNum(m, t);
-    for (int k = 0; k < n; ++k) {
-        const int i = lastFirst ? n - 1 - k : k;
-        ParaWidgetBase *row = paraControl(i);
-        if (!row)
-            continue;
-        const int d = m_cGlobalDataFunPro.GetData(static_cast<ModuleNumDef>(m), ushort(t), uchar(i));
-        Refresh::setValue(row, d == -1 ? 0 : d);
-    }
-}
-
 void MainWindow::setModuleValue(const int &m) {
     CustomButton *button = m_chainView->button(m);
     if (!button)
         return;
-    const auto module = static_cast<ModuleNumDef>(m);
-    const bool on = m_cGlobalDataFunPro.GetModuleState(module) != 0;
-    if (m != m_openModule) {
+    const bool on = m_cGlobalDataFunPro.GetModuleState(static_cast<ModuleNumDef>(m)) != 0;
+    if (m != m_modulePage->openModule()) {
         if (button->getSwitchStatus() != on)
             button->setSwitchStatus(on);
         return;
     }
     button->setSwitchStatus(on);
-    const int t = m_cGlobalDataFunPro.GetModuleType(module);
-    if (t != m_typeList->currentIndex()) {
-        setModuleTypeValue(m, t);
-        return;
-    }
-    if (m != MODULE_DELAY) {
-        refreshParaRows(m, t, false);
-        return;
-    }
-
-    // DELAY: a time that the unit's tempo sync is about to replace is remembered, so that it can be
-    // put back when sync goes off.
-    const std::vector<DelayTempoSync::SyncRow> rows = DelayTempoSync::syncRows(t);
-    std::vector<int> shownTime, shownSync;
-    for (const DelayTempoSync::SyncRow &row : rows) {
-        ParaWidgetBase *time = paraControl(row.timeRow);
-        ParaWidgetBase *sync = paraControl(row.syncRow);
-        shownTime.push_back(time ? time->value() : 0);
-        shownSync.push_back(sync ? sync->value() : -1);
-    }
-    refreshParaRows(m, t, false);
-    bool syncChanged = false;
-    for (size_t k = 0; k < rows.size(); ++k) {
-        const int syncNow = m_cGlobalDataFunPro.GetData(module, ushort(t), uchar(rows[k].syncRow));
-        if (shownSync[k] == 0 && syncNow != 0 && syncNow != -1)
-            (rows[k].timeRow == 1 ? Restore_Time_data2 : Restore_Time_data) = shownTime[k];
-        ParaWidgetBase *sync = paraControl(rows[k].syncRow);
-        syncChanged = syncChanged || (sync && sync->value() != shownSync[k]);
-    }
-    // A time follows its sync row's look: grey and locked while synced.
-    if (syncChanged)
-        flagOfDial(t);
+    m_modulePage->refreshFromImage(m, ModulePage::Report::ModuleData);
 }
 
 void MainWindow::setCurrentModuleNo(const int &m) {
@@ -299,20 +249,15 @@ void MainWindow::setCurrentModuleNo(const int &m) {
     CustomButton *button = m_chainView->button(m);
     if (!button)
         return;
-    if (m != m_openModule) {
-        if (CustomButton *open = m_chainView->button(m_openModule))
+    if (m != m_modulePage->openModule()) {
+        if (CustomButton *open = m_chainView->button(m_modulePage->openModule()))
             open->setSelect(false);
         button->setSelect(true);
-        moduleTypeNameListInit(m);
+        m_modulePage->moduleTypeNameListInit(m);
         return;
     }
-    const auto module = static_cast<ModuleNumDef>(m);
-    button->setSwitchStatus(m_cGlobalDataFunPro.GetModuleState(module) != 0);
-    const int t = m_cGlobalDataFunPro.GetModuleType(module);
-    if (t != m_typeList->currentIndex())
-        setModuleTypeValue(m, t);
-    else
-        refreshParaRows(m, t, true);
+    button->setSwitchStatus(m_cGlobalDataFunPro.GetModuleState(static_cast<ModuleNumDef>(m)) != 0);
+    m_modulePage->refreshFromImage(m, ModulePage::Report::Selected);
 }
 
 void MainWindow::setTypeName() {
@@ -370,9 +315,10 @@ void MainWindow::showPopup(int index) {
         m_paramGroup->show();
         m_ctrlShade->hide();
         hideBuilt(m_menu);
-        if (m_openModule == MODULE_DELAY && fromOtherPage)
+        const int open = m_modulePage->openModule();
+        if (open == MODULE_DELAY && fromOtherPage)
             refreshHomeValue();
-        flagOfDial(m_cGlobalDataFunPro.GetModuleType(static_cast<ModuleNumDef>(m_openModule)));
+        m_modulePage->flagOfDial(m_cGlobalDataFunPro.GetModuleType(static_cast<ModuleNumDef>(open)));
         hideBuilt(m_exp);
         hideBuilt(m_ctrlDlg);
         break;

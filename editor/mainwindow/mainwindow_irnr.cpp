@@ -7,6 +7,7 @@
 
 #include "globaldata.h"
 #include "irnrpayload.h"
+#include "modulepage.h"
 #include "mycombobox.h"
 #include "mymessagebox.h"
 #include "singleton.h"
@@ -22,7 +23,7 @@ QString typeLabel(int typeIndex, const QString &name) {
 } // namespace
 
 int MainWindow::selectedTypeIndex() const {
-    return m_typeList ? m_typeList->currentIndex() : -1;
+    return m_modulePage->typeList() ? m_modulePage->typeList()->currentIndex() : -1;
 }
 
 void MainWindow::importIrOrNr() {
@@ -32,7 +33,7 @@ void MainWindow::importIrOrNr() {
     const int t = selectedTypeIndex();
     if (t < 0)
         return;
-    const int module = m_openModule;
+    const int module = m_modulePage->openModule();
     QString path;
     if (module == MODULE_AMP)
         path = QFileDialog::getOpenFileName(this, tr("Select NR File"), ".", tr("NR(*.amp)"));
@@ -61,7 +62,7 @@ void MainWindow::importIrOrNr() {
     const bool sent = m_send->ImportIrOrAmpData(uchar(module), uchar(t), files);
     if (sent) {
         Singleton<XmlAnalysis>::getInstance()->setModuleTypeName(module, t, typeLabel(t, name));
-        flushTypeList(module);
+        m_modulePage->flushTypeList(module);
     }
     QString text;
     if (ir)
@@ -78,7 +79,7 @@ void MainWindow::deleteIrOrNr() {
     const int t = selectedTypeIndex();
     if (t < 0)
         return;
-    const int module = m_openModule;
+    const int module = m_modulePage->openModule();
     const bool ir = module == MODULE_CAB;
     XmlAnalysis *catalogue = Singleton<XmlAnalysis>::getInstance();
     const QString question =
@@ -95,7 +96,7 @@ void MainWindow::deleteIrOrNr() {
     if (deleted) {
         shadow_use(0);
         catalogue->setModuleTypeName(module, t, typeLabel(t, "EMPTY"));
-        moduleTypeNameListInit(module);
+        m_modulePage->moduleTypeNameListInit(module);
     } else {
         showMessage(tr("Delete"), module == MODULE_AMP ? tr("NR Delete failed!") : tr("IR Delete failed!"),
                     MyMessageBox::NoButton);

@@ -27,6 +27,7 @@
 #include "loadingwidget.h"
 #include "mainwindow.h"
 #include "menu.h"
+#include "modulepage.h"
 #include "mycombobox.h"
 #include "mylistwidget.h"
 #include "mymessagebox.h"
@@ -337,17 +338,17 @@ QWidget *MainWindow::paramWidgetGroupInit() {
     layout->addWidget(paraTitleInit());
     layout->addSpacing(2);
     m_chainView = new ChainView(this);
-    connect(m_chainView, &ChainView::moduleOpened, this, &MainWindow::moduleTypeNameListInit);
+    connect(m_chainView, &ChainView::moduleOpened, m_modulePage, &ModulePage::moduleTypeNameListInit);
     connect(m_chainView, &ChainView::typePageRebuilt, this, [this](int m, int t) {
-        presetParaListInit(m, t);
-        m_typeList->setCurrentIndex(t);
-        flagOfDial(t);
+        m_modulePage->presetParaListInit(m, t);
+        m_modulePage->typeList()->setCurrentIndex(t);
+        m_modulePage->flagOfDial(t);
     });
     connect(m_chainView, &ChainView::moduleDataChanged, this,
-            [this](int m) { Queue::EnQueue(&cmdQueue, uchar(getModuleCmd(m))); });
+            [](int m) { Queue::EnQueue(&cmdQueue, uchar(ModulePage::getModuleCmd(m))); });
     connect(m_chainView, &ChainView::chainChanged, this, [this]() { m_send->SendChaniData(); });
     layout->addWidget(m_chainView->chainInit());
-    layout->addWidget(paraSetInit());
+    layout->addWidget(m_modulePage->paraSetInit());
     return m_paramGroup;
 }
 
@@ -432,24 +433,6 @@ QWidget *MainWindow::paraTitleInit() {
     return paraTitle;
 }
 
-QWidget *MainWindow::getNeedImportWidget() {
-    if (m_importWidget)
-        return m_importWidget;
-    m_importWidget = new QWidget;
-    auto *layout = new QHBoxLayout(m_importWidget);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->setContentsMargins(0, 3, 0, 0);
-    layout->setSpacing(22);
-    auto *importButton = namedButton("importButton", m_importWidget);
-    auto *deleteButton = namedButton("deleteButton", m_importWidget);
-    layout->addWidget(importButton);
-    layout->addWidget(deleteButton);
-    connect(importButton, &QPushButton::clicked, this, &MainWindow::importIrOrNr);
-    connect(deleteButton, &QPushButton::clicked, this, &MainWindow::deleteIrOrNr);
-    m_importWidget->hide();
-    return m_importWidget;
-}
-
 void MainWindow::loadingWidgetInit() {
     m_loadingWidget = new LoadingWidget(this);
     m_loadingWidget->setTitle("Loading...");
@@ -509,8 +492,9 @@ void MainWindow::buttonClick(int id) {
 
 void MainWindow::buttonHomeClicked() {
     showPopup(0);
-    flagOfDial(m_cGlobalDataFunPro.GetModuleType(static_cast<ModuleNumDef>(m_openModule)));
-    m_cGlobalDataFunPro.SetCurrentDisplayUI(UI_HOME, m_openModule + 1);
+    const int open = m_modulePage->openModule();
+    m_modulePage->flagOfDial(m_cGlobalDataFunPro.GetModuleType(static_cast<ModuleNumDef>(open)));
+    m_cGlobalDataFunPro.SetCurrentDisplayUI(UI_HOME, open + 1);
 }
 
 void MainWindow::buttonCtrlClicked() {
@@ -520,7 +504,7 @@ void MainWindow::buttonCtrlClicked() {
 
 void MainWindow::buttonExpClicked() {
     showPopup(2);
-    emit flushExp(m_openModule);
+    emit flushExp(m_modulePage->openModule());
     m_cGlobalDataFunPro.SetCurrentDisplayUI(UI_EXP, 1);
 }
 
@@ -534,7 +518,7 @@ void MainWindow::ctrlDlgHidden() {
     slotNaviBarButtonMap(0);
     m_ctrlShade->hide();
     refreshHomeValue();
-    m_cGlobalDataFunPro.SetCurrentDisplayUI(UI_HOME, m_openModule + 1);
+    m_cGlobalDataFunPro.SetCurrentDisplayUI(UI_HOME, m_modulePage->openModule() + 1);
 }
 
 void MainWindow::expButtonClicked(bool checked) {

@@ -22,6 +22,7 @@
 #include "exp.h"
 #include "loadingwidget.h"
 #include "menu.h"
+#include "modulepage.h"
 #include "mymessagebox.h"
 #include "prompt.h"
 #include "singleton.h"
@@ -40,7 +41,14 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent), ui(new Ui_MainWindow)
     setMinimumSize(1280, 720);
     setMaximumSize(1280, 720);
     m_loadingWidget = nullptr;
-    m_openModule = 0;
+    m_modulePage = new ModulePage(this);
+    // The page's edits reach the unit through the window.
+    connect(m_modulePage, &ModulePage::homePageRequested, this,
+            [](int m) { m_cGlobalDataFunPro.SetCurrentDisplayUI(UI_HOME, m + 1); });
+    connect(m_modulePage, &ModulePage::moduleCommandDue, this,
+            [](int cmd) { Queue::EnQueue(&cmdQueue, uchar(cmd)); });
+    connect(m_modulePage, &ModulePage::importClicked, this, &MainWindow::importIrOrNr);
+    connect(m_modulePage, &ModulePage::deleteClicked, this, &MainWindow::deleteIrOrNr);
     setAttribute(Qt::WA_TranslucentBackground);
 
     // The sheets are in place before any widget of the window body exists.
@@ -136,13 +144,7 @@ void MainWindow::dataInit() {
     m_presetListSelectColor = config->getColor("presetListSelectColor", "#CCCCCC");
     m_presetListHoverColor = config->getColor("presetListHoverColor", "gray");
 
-    const int moduleCount = Singleton<XmlAnalysis>::getInstance()->getModuleNum();
-    paraColorList.clear();
-    paraBgColorList.clear();
-    for (int i = 0; i < moduleCount; ++i) {
-        paraColorList.append(paraColor);
-        paraBgColorList.append("#666666");
-    }
+    m_modulePage->setKnobColour(paraColor);
 }
 
 void MainWindow::signalsInit() {
@@ -164,7 +166,7 @@ void MainWindow::signalsInit() {
 
 void MainWindow::popupInit() {
     // A module's new type clears its EXP ranges in the image, whether the EXP page exists or not.
-    connect(this, &MainWindow::clearExpData, &Exp::clearData);
+    connect(m_modulePage, &ModulePage::clearExpData, &Exp::clearData);
 }
 
 void MainWindow::stopWorkers() {
@@ -224,7 +226,7 @@ void MainWindow::mac_update_ui(int a) {
     if (g_homePageRequested.exchange(true))
         return;
     showPopup(0);
-    m_cGlobalDataFunPro.SetCurrentDisplayUI(UI_HOME, m_openModule + 1);
+    m_cGlobalDataFunPro.SetCurrentDisplayUI(UI_HOME, m_modulePage->openModule() + 1);
 }
 
 void MainWindow::slotRecallFinish() {

@@ -31,7 +31,7 @@ private:
 
     // The CAB page with type t chosen in its type list.
     void openCab(int t) {
-        m_fx->window->moduleTypeNameListInit(MODULE_CAB);
+        m_fx->probe().modulePage()->moduleTypeNameListInit(MODULE_CAB);
         m_fx->probe().typeList()->setCurrentIndex(t);
         QCOMPARE(m_fx->probe().openModule(), int(MODULE_CAB));
     }

@@ -60,7 +60,7 @@ class tst_ModulePage : public QObject {
     }
 
     void openModule(int m) {
-        window().moduleTypeNameListInit(m);
+        probe().modulePage()->moduleTypeNameListInit(m);
         QCOMPARE(probe().openModule(), m);
     }
 
@@ -138,7 +138,7 @@ private slots:
             editBlock(MODULE_DELAY).Exp(ModuleBlock::Exp2Mark, 3) = 1;
         }
         openModule(MODULE_DELAY);
-        QSignalSpy cleared(&window(), &MainWindow::clearExpData);
+        QSignalSpy cleared(probe().modulePage(), &ModulePage::clearExpData);
         probe().typeList()->setCurrentIndex(1); // "02: TAPE ECHO"
         QCOMPARE(cleared.count(), 1);
         QCOMPARE(cleared[0][0].toInt(), int(MODULE_DELAY));
@@ -169,7 +169,7 @@ private slots:
             editBlock(MODULE_WAH).Type() = 1;
         }
         openModule(MODULE_WAH);
-        QSignalSpy cleared(&window(), &MainWindow::clearExpData);
+        QSignalSpy cleared(probe().modulePage(), &ModulePage::clearExpData);
         const int reported[] = {10, 20, 30, 40};
         {
             QMutexLocker lock(&g_globalDataLock);
@@ -179,7 +179,7 @@ private slots:
                 b.Value(g) = ushort(reported[g]);
             b.Exp(ModuleBlock::Exp1Mark, 1) = 1;
         }
-        window().setModuleTypeValue(MODULE_WAH, 2);
+        probe().modulePage()->setModuleTypeValue(MODULE_WAH, 2);
         QCOMPARE(probe().typeList()->currentIndex(), 2);
         QCOMPARE(cleared.count(), 0);
         QCOMPARE(expMark(MODULE_WAH, ModuleBlock::Exp1Mark, 1), 1);
@@ -188,7 +188,7 @@ private slots:
             QCOMPARE(probe().paraControl(g)->value(), reported[g]);
         }
 
-        window().setModuleTypeValue(MODULE_WAH, 40);
+        probe().modulePage()->setModuleTypeValue(MODULE_WAH, 40);
         QCOMPARE(probe().typeList()->currentIndex(), 0);
         QCOMPARE(cleared.count(), 0);
         QCOMPARE(storedType(MODULE_WAH), 3);
@@ -198,7 +198,7 @@ private slots:
         QCOMPARE(commandsSent(), std::vector<uint8_t>{});
         QCOMPARE(g_parameter_change.load(), 0);
 
-        window().setModuleTypeValue(MODULE_WAH, 2);
+        probe().modulePage()->setModuleTypeValue(MODULE_WAH, 2);
         probe().paraControl(0)->setValue(11);
         QVERIFY(m_fx->waitSent(CmdModuleData + MODULE_WAH, 1));
         const vu::Bytes frame = m_fx->sent(CmdModuleData + MODULE_WAH)[0];

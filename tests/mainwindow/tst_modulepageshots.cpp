@@ -37,7 +37,7 @@ private slots:
     void cleanupTestCase() { m_fx.reset(); }
 
     void distortion() {
-        m_fx->window->moduleTypeNameListInit(MODULE_DS);
+        m_fx->probe().modulePage()->moduleTypeNameListInit(MODULE_DS);
         QCOMPARE(m_fx->probe().paraRowCount(), 5);
         shoot("modulepage-ds");
     }
@@ -49,7 +49,7 @@ private slots:
             mod.Type() = 7; // "07: TREMOLO", WAVEFORM is a list
             mod.Value(3) = 1;
         }
-        m_fx->window->moduleTypeNameListInit(MODULE_MOD);
+        m_fx->probe().modulePage()->moduleTypeNameListInit(MODULE_MOD);
         QCOMPARE(m_fx->probe().paraRowCount(), 4);
         shoot("modulepage-mod-list");
     }
@@ -71,7 +71,7 @@ private slots:
             delay.Type() = 1;   // "01: DIGITAL DELAY"
             delay.Value(2) = 4; // "1/8"
         }
-        m_fx->window->moduleTypeNameListInit(MODULE_DELAY);
+        m_fx->probe().modulePage()->moduleTypeNameListInit(MODULE_DELAY);
         QVERIFY(!m_fx->probe().paraControl(0)->isEnabled());
         shoot("modulepage-delay-sync");
     }

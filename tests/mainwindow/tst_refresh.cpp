@@ -89,7 +89,7 @@ class tst_Refresh : public QObject {
     }
 
     void openModule(int m) {
-        window().moduleTypeNameListInit(m);
+        probe().modulePage()->moduleTypeNameListInit(m);
         QCOMPARE(probe().openModule(), m);
     }
 

@@ -17,6 +17,7 @@
 #include "exp.h"
 #include "mainwindow.h"
 #include "menu.h"
+#include "modulepage.h"
 #include "mycombobox.h"
 
 class MainWindowProbe {
@@ -51,7 +52,7 @@ public:
     // The window has shown the end of the start-up read (the image may be complete before it does).
     bool startupReadShown() const { return !w->m_startupReading; }
     QLabel *exp2StatusLabel() const { return w->m_exp2StatusLabel; }
-    int &openModule() const { return w->m_openModule; }
+    int &openModule() const { return w->m_modulePage->m_openModule; }
     void buttonClick(int id) const { w->buttonClick(id); }
     // The page shown (0 home, 1 CTRL, 2 EXP, 3 MENU) from what the page switch shows and hides; -1
     // for a mix of them.
@@ -109,11 +110,12 @@ public:
     static void setLocalPresetFolder(const QString &path) { ComputerPresetList::s_localPresetFolder = path; }
 
     // Module parameter page.
-    MyComboBox *typeList() const { return w->m_typeList; }
-    QWidget *importWidget() const { return w->m_importWidget; }
-    int paraRowCount() const { return w->m_paraModel->rowCount(); }
-    CircleSliderWithSpinBox *paraControl(int row) const { return w->paraControl(row); }
-    bool moduleSendPending() const { return w->m_moduleSendPending; }
+    ModulePage *modulePage() const { return w->m_modulePage; }
+    MyComboBox *typeList() const { return w->m_modulePage->m_typeList; }
+    QWidget *importWidget() const { return w->m_modulePage->m_importWidget; }
+    int paraRowCount() const { return w->m_modulePage->m_paraModel->rowCount(); }
+    CircleSliderWithSpinBox *paraControl(int row) const { return w->m_modulePage->paraControl(row); }
+    bool moduleSendPending() const { return w->m_modulePage->m_moduleSendPending; }
     bool systemSendPending() const { return w->m_systemSendPending; }
 
     // IR and NR import window, backup window.

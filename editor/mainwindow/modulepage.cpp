@@ -1,28 +1,25 @@
 // The module parameter page: the type list and one control per parameter of the open module,
-// the road of a knob edit to the unit, DELAY's tempo sync, and the window's receivers of the
-// EXP, CTRL and MENU pages' changes.
+// the road of a knob edit into the edit buffer, DELAY's tempo sync, and the refresh from the image.
+#include "modulepage.h"
+
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QListView>
 #include <QPointer>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QtEndian>
 #include <algorithm>
 
 #include "cglobaldatafunpro.h"
-#include "chainview.h"
 #include "circlesliderwithspinbox.h"
 #include "commonhelper.h"
 #include "delaytemposync.h"
 #include "devicecmd.h"
-#include "mainwindow.h"
 #include "mycombobox.h"
 #include "refresh.h"
 #include "singleton.h"
-#include "sqqueue.h"
-#include "usbsendthread.h"
 #include "xmlanalysis.h"
 
 int Restore_Time_data = 0;
@@ -33,7 +30,6 @@ namespace {
 constexpr int BurstMs = 100;
 constexpr int FxMixRow = 2;
 constexpr int FxSerial = 0;
-constexpr uchar CabChainByte = MODULE_CAB + 1;
 
 const char *const MarkedKnob =
     "CustomCircleSlider {qproperty-backgroundImage: url(://resource/img/exp/exp_range_btn_bg.png);}";
@@ -96,36 +92,6 @@ int &rememberedTime(int timeRow) {
     return timeRow == 1 ? Restore_Time_data2 : Restore_Time_data;
 }
 
-// The MENU sub-page that shows a system setting; -1 for an index without one.
-int systemSubPage(int index) {
-    if (index == SYS_INPUT_LEVEL)
-        return 1;
-    if (index == SYS_LEFT_OUT || index == SYS_RIGHT_OUT)
-        return 2;
-    if (index == SYS_PREAMP_SYNC)
-        return 3;
-    if (index == SYS_TAP_TEMPO)
-        return 5;
-    if (index >= SYS_MIDI_PORT && index <= SYS_SYNC_CLOCK)
-        return 6;
-    if (index >= SYS_USB_OUT_LEFT && index <= SYS_PLAY_VOLUME)
-        return 7;
-    if (index == SYS_RESET)
-        return 9;
-    if (index == SYS_RESERVED_14)
-        return 10;
-    if (index >= SYS_GLOBAL_EQ && index <= SYS_EQ_HIGH_CUT)
-        return 8;
-    return -1;
-}
-
-// CAB goes to the end of the chain, the other modules keep their order.
-void moveCabLast(uchar (&chain)[11]) {
-    uchar *cab = std::find(std::begin(chain), std::end(chain), CabChainByte);
-    if (cab != std::end(chain))
-        std::rotate(cab, cab + 1, std::end(chain));
-}
-
 // A stored type outside the module's types (from a file or the unit) shows the first type, and
 // nothing is written back until the user chooses one.
 int shownType(int m, int t) {
@@ -135,7 +101,19 @@ int shownType(int m, int t) {
 
 } // namespace
 
-QWidget *MainWindow::paraSetInit() {
+ModulePage::ModulePage(QObject *parent) : QObject(parent) {}
+
+void ModulePage::setKnobColour(const QString &colour) {
+    const int moduleCount = catalogue()->getModuleNum();
+    paraColorList.clear();
+    paraBgColorList.clear();
+    for (int i = 0; i < moduleCount; ++i) {
+        paraColorList.append(colour);
+        paraBgColorList.append("#666666");
+    }
+}
+
+QWidget *ModulePage::paraSetInit() {
     m_typeList = new MyComboBox;
     m_typeList->setObjectName("stompBox");
     m_typeList->setFixedSize(195, 36);
@@ -174,7 +152,6 @@ QWidget *MainWindow::paraSetInit() {
     m_paraListView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_paraListView->setMaximumHeight(245);
     m_paraListView->setStyleSheet(ParaListViewSheet);
-    m_paraListView->installEventFilter(this);
 
     auto *viewBk = new QWidget;
     viewBk->setObjectName("moduleParaListViewBk");
@@ -195,11 +172,31 @@ QWidget *MainWindow::paraSetInit() {
     return page;
 }
 
-void MainWindow::fillTypeList(int m, int t) {
+QWidget *ModulePage::getNeedImportWidget() {
+    if (m_importWidget)
+        return m_importWidget;
+    m_importWidget = new QWidget;
+    auto *layout = new QHBoxLayout(m_importWidget);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->setContentsMargins(0, 3, 0, 0);
+    layout->setSpacing(22);
+    auto *importButton = new QPushButton(m_importWidget);
+    importButton->setObjectName("importButton");
+    auto *deleteButton = new QPushButton(m_importWidget);
+    deleteButton->setObjectName("deleteButton");
+    layout->addWidget(importButton);
+    layout->addWidget(deleteButton);
+    connect(importButton, &QPushButton::clicked, this, &ModulePage::importClicked);
+    connect(deleteButton, &QPushButton::clicked, this, &ModulePage::deleteClicked);
+    m_importWidget->hide();
+    return m_importWidget;
+}
+
+void ModulePage::fillTypeList(int m, int t) {
     Refresh::setItems(m_typeList, catalogue()->getModuleTypeNames(m), t);
 }
 
-void MainWindow::moduleTypeNameListInit(const int &m) {
+void ModulePage::moduleTypeNameListInit(const int &m) {
     m_openModule = m;
     const int t = shownType(m, m_cGlobalDataFunPro.GetModuleType(ModuleNumDef(m)));
     fillTypeList(m, t);
@@ -209,7 +206,7 @@ void MainWindow::moduleTypeNameListInit(const int &m) {
 
 // The unit reported another type for the open module, with its values: the page shows them as they
 // came. Nothing is loaded or cleared, and only the user's next change sends.
-void MainWindow::setModuleTypeValue(const int &m, const int &t) {
+void ModulePage::setModuleTypeValue(const int &m, const int &t) {
     // A type the module does not have shows as its first type.
     const int shown = shownType(m, t);
     Refresh::setCurrentIndex(m_typeList, shown);
@@ -217,11 +214,11 @@ void MainWindow::setModuleTypeValue(const int &m, const int &t) {
     flagOfDial(shown);
 }
 
-void MainWindow::flushTypeList(const int &m) {
+void ModulePage::flushTypeList(const int &m) {
     fillTypeList(m, shownType(m, m_cGlobalDataFunPro.GetModuleType(ModuleNumDef(m))));
 }
 
-void MainWindow::presetParaListInit(const int &m, const int &t) {
+void ModulePage::presetParaListInit(const int &m, const int &t) {
     const int n = std::max(catalogue()->getModuleTypeParaNum(m, t), 0);
     getNeedImportWidget()->setVisible(catalogue()->isNeedImport(m, t));
     DLYchangeTIME(m, t);
@@ -261,7 +258,7 @@ void MainWindow::presetParaListInit(const int &m, const int &t) {
     }
 }
 
-CircleSliderWithSpinBox *MainWindow::getParaWidget(int m, const ParaInfoBase *info, int value, int t, int g) {
+CircleSliderWithSpinBox *ModulePage::getParaWidget(int m, const ParaInfoBase *info, int value, int t, int g) {
     if (!info)
         return nullptr;
     const QString background = m < paraBgColorList.size() ? paraBgColorList[m] : QString("#666666");
@@ -284,17 +281,17 @@ CircleSliderWithSpinBox *MainWindow::getParaWidget(int m, const ParaInfoBase *in
     else if (value < control->getMinValue())
         m_cGlobalDataFunPro.SetData(ModuleNumDef(m), ushort(t), ushort(g), ushort(control->getMinValue()));
     Refresh::setValue(control, value);
-    connect(control, &ParaWidgetBase::valueChanged, this, &MainWindow::paraValueChanged);
+    connect(control, &ParaWidgetBase::valueChanged, this, &ModulePage::paraValueChanged);
     return control;
 }
 
-CircleSliderWithSpinBox *MainWindow::paraControl(int row) const {
+CircleSliderWithSpinBox *ModulePage::paraControl(int row) const {
     if (!m_paraModel || row < 0 || row >= m_paraModel->rowCount())
         return nullptr;
     return qobject_cast<CircleSliderWithSpinBox *>(m_paraListView->indexWidget(m_paraModel->index(row, 0)));
 }
 
-void MainWindow::flagOfDial(int t) {
+void ModulePage::flagOfDial(int t) {
     if (!paraControl(0)) {
         qDebug() << "获取信息失败";
         return;
@@ -339,7 +336,7 @@ void MainWindow::flagOfDial(int t) {
     }
 }
 
-void MainWindow::slotModuleTypeComboxChanged(int currentRow) {
+void ModulePage::slotModuleTypeComboxChanged(int currentRow) {
     if (currentRow == -1)
         return;
     const int m = m_openModule;
@@ -353,19 +350,19 @@ void MainWindow::slotModuleTypeComboxChanged(int currentRow) {
         // A type change goes at once, without a page request.
         const int cmd = getModuleCmd(m);
         if (cmd >= 0)
-            Queue::EnQueue(&cmdQueue, uchar(cmd));
+            emit moduleCommandDue(cmd);
     }
     flagOfDial(currentRow);
 }
 
-void MainWindow::ChangeDefaultTypeData(int m, int t) {
+void ModulePage::ChangeDefaultTypeData(int m, int t) {
     if (!isValidModule(m))
         return;
     QMutexLocker lock(&g_globalDataLock);
     loadDefaultTypeValues(GlobalData.CurPreset, m, t + 1);
 }
 
-void MainWindow::DLYchangeTIME(int m, int t) {
+void ModulePage::DLYchangeTIME(int m, int t) {
     if (m != MODULE_DELAY)
         return;
     const int beat = currentBeat();
@@ -379,11 +376,11 @@ void MainWindow::DLYchangeTIME(int m, int t) {
     }
 }
 
-int MainWindow::getModuleCmd(const int &m) {
+int ModulePage::getModuleCmd(const int &m) {
     return isValidModule(m) ? CmdModuleData + m : -1;
 }
 
-void MainWindow::paraValueChanged(int value) {
+void ModulePage::paraValueChanged(int value) {
     int r = -1;
     for (int row = m_paraModel->rowCount() - 1; row >= 0; --row) {
         if (m_paraListView->indexWidget(m_paraModel->index(row, 0)) == sender()) {
@@ -408,20 +405,20 @@ void MainWindow::paraValueChanged(int value) {
     // While the unit shows the EXP page it must not be switched away by a knob.
     if (m_moduleSendPending || m_cGlobalDataFunPro.RequestedPage.load() == UI_EXP)
         return;
-    m_cGlobalDataFunPro.SetCurrentDisplayUI(UI_HOME, m + 1);
+    emit homePageRequested(m);
     m_moduleSendPending = true;
     // The send thread builds the frame from the image, so it carries every edit of the burst.
     QTimer::singleShot(BurstMs, this, [this]() {
         m_moduleSendPending = false;
         const int cmd = getModuleCmd(m_openModule);
         if (cmd >= 0)
-            Queue::EnQueue(&cmdQueue, uchar(cmd));
+            emit moduleCommandDue(cmd);
     });
 }
 
 // The user turned a sync row: its time follows as part of the same edit, and goes with the
 // module frame of the burst.
-void MainWindow::tempoSyncStep(int syncRow, int timeRow, int value) {
+void ModulePage::tempoSyncStep(int syncRow, int timeRow, int value) {
     const int beat = currentBeat();
     int time = 0;
     {
@@ -449,76 +446,54 @@ void MainWindow::tempoSyncStep(int syncRow, int timeRow, int value) {
                                 ushort(control->value()));
 }
 
-void MainWindow::expValueChanged(int expPosition, int chainID, int paramIndex, uint16_t exp_merge_max,
-                                 uint16_t exp_merge_min, uint16_t exp_merge_mark) {
-    g_parameter_change = 1;
-    uchar payload[DeviceCmdSize::ExpAssign] = {uchar(expPosition), uchar(chainID), uchar(paramIndex)};
-    qToBigEndian<quint16>(exp_merge_max, payload + 3);
-    qToBigEndian<quint16>(exp_merge_min, payload + 5);
-    qToBigEndian<quint16>(exp_merge_mark, payload + 7);
-    if (!m_send || !m_send->SendDataToMcuUint8(CmdExpAssign, payload, DeviceCmdSize::ExpAssign))
-        qInfo() << "EXP assignment write failed" << expPosition << chainID << paramIndex;
-}
-
-void MainWindow::ctrltapValueChanged(int groupIndex, int stompTapAmpStatus, int stompBoxIndex, int ampIndex,
-                                     int tap_bmp) {
-    if (groupIndex < 0 || groupIndex > 2)
-        return;
-    {
-        QMutexLocker lock(&g_globalDataLock);
-        ushort &tempo = GlobalData.SystemBlock.Para[SYS_TAP_TEMPO] != 0 ? GlobalData.GlobalTempo
-                                                                        : GlobalData.CurPreset.Tempo;
-        CtrlGroupDef &group = GlobalData.CurPreset.Ctrl[groupIndex];
-        if (group.Status == uchar(stompTapAmpStatus) && group.StompIndex == uchar(stompBoxIndex) &&
-            group.AmpCtrlIndex == uchar(ampIndex) && tempo == ushort(tap_bmp))
-            return;
-        group.Status = uchar(stompTapAmpStatus);
-        group.StompIndex = uchar(stompBoxIndex);
-        group.AmpCtrlIndex = uchar(ampIndex);
-        tempo = ushort(tap_bmp);
+void ModulePage::refreshParaRows(int m, int t, bool lastFirst) {
+    const int n = catalogue()->getModuleTypeParaNum(m, t);
+    for (int k = 0; k < n; ++k) {
+        const int i = lastFirst ? n - 1 - k : k;
+        ParaWidgetBase *row = paraControl(i);
+        if (!row)
+            continue;
+        const int d = m_cGlobalDataFunPro.GetData(static_cast<ModuleNumDef>(m), ushort(t), uchar(i));
+        Refresh::setValue(row, d == -1 ? 0 : d);
     }
-    g_parameter_change = 1;
-    slotNaviBarButtonMap(0);
-    Queue::EnQueue(&cmdQueue, CmdCtrlTap);
 }
 
-void MainWindow::sysValueChanged(int index, int value) {
-    const auto para = SysParaEnum(index);
-    if (m_cGlobalDataFunPro.GetSysModulePara(para) == value)
+void ModulePage::refreshFromImage(int m, Report report) {
+    const auto module = static_cast<ModuleNumDef>(m);
+    const int t = m_cGlobalDataFunPro.GetModuleType(module);
+    if (t != m_typeList->currentIndex()) {
+        setModuleTypeValue(m, t);
         return;
-    if (index >= SYS_EQ_LOW_FREQ && index <= SYS_EQ_HIGH_CUT)
-        m_cGlobalDataFunPro.SetSysModulePara(para, ushort(value));
-    else
-        m_cGlobalDataFunPro.SetSysModulePara(para, uchar(value));
-    g_parameter_change = 1;
-
-    if (m_systemSendPending)
-        return;
-    m_systemSendPending = true;
-    QTimer::singleShot(BurstMs, this, [this, index]() { sendSystemBurst(index); });
-}
-
-void MainWindow::sendSystemBurst(int index) {
-    m_systemSendPending = false;
-    const int subPage = systemSubPage(index);
-    if (subPage < 0)
-        return;
-    if (index == SYS_LEFT_OUT || index == SYS_RIGHT_OUT) {
-        bool outputsDiffer = false;
-        {
-            QMutexLocker lock(&g_globalDataLock);
-            const SystemBlockDef &sys = GlobalData.SystemBlock;
-            // One output through the CAB, the other THRU: the CAB has to come last in the chain.
-            outputsDiffer = sys.Para[SYS_LEFT_OUT] != sys.Para[SYS_RIGHT_OUT];
-            if (outputsDiffer)
-                moveCabLast(GlobalData.CurPreset.ChainOrder);
-        }
-        if (outputsDiffer) {
-            m_chainView->updateChainSequence();
-            if (m_send)
-                m_send->SendChaniData();
-        }
     }
-    m_cGlobalDataFunPro.SetCurrentDisplayUI(UI_MENU, subPage);
-    Queue::EnQueue(&cmdQueue, CmdSystemSettings);
+    if (report == Report::Selected) {
+        refreshParaRows(m, t, true);
+        return;
+    }
+    if (m != MODULE_DELAY) {
+        refreshParaRows(m, t, false);
+        return;
+    }
+
+    // DELAY: a time that the unit's tempo sync is about to replace is remembered, so that it can be
+    // put back when sync goes off.
+    const std::vector<DelayTempoSync::SyncRow> rows = DelayTempoSync::syncRows(t);
+    std::vector<int> shownTime, shownSync;
+    for (const DelayTempoSync::SyncRow &row : rows) {
+        ParaWidgetBase *time = paraControl(row.timeRow);
+        ParaWidgetBase *sync = paraControl(row.syncRow);
+        shownTime.push_back(time ? time->value() : 0);
+        shownSync.push_back(sync ? sync->value() : -1);
+    }
+    refreshParaRows(m, t, false);
+    bool syncChanged = false;
+    for (size_t k = 0; k < rows.size(); ++k) {
+        const int syncNow = m_cGlobalDataFunPro.GetData(module, ushort(t), uchar(rows[k].syncRow));
+        if (shownSync[k] == 0 && syncNow != 0 && syncNow != -1)
+            rememberedTime(rows[k].timeRow) = shownTime[k];
+        ParaWidgetBase *sync = paraControl(rows[k].syncRow);
+        syncChanged = syncChanged || (sync && sync->value() != shownSync[k]);
+    }
+    // A time follows its sync row's look: grey and locked while synced.
+    if (syncChanged)
+        flagOfDial(t);
 }

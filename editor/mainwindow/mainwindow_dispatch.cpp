@@ -89,6 +89,7 @@ void MainWindow::dealReceiveData(int cmd, int reports) {
         if (m_exp && m_exp->isVisible()) {
             int refresh[3];
             {
+                // The accessor object has no reader of its EXP refresh triple, kept under the image lock.
                 QMutexLocker lock(&g_globalDataLock);
                 std::memcpy(refresh, m_cGlobalDataFunPro.ExpRefresh, sizeof refresh);
             }
@@ -215,6 +216,7 @@ void MainWindow::setCurrentUI() {
 void MainWindow::setPresetNo(const int &n) {
     uchar chain[ChainOrder::SlotCount];
     {
+        // The accessor object has no reader of the chain bytes.
         QMutexLocker lock(&g_globalDataLock);
         std::memcpy(chain, GlobalData.CurPreset.ChainOrder, sizeof chain);
     }

@@ -57,6 +57,7 @@ void MainWindow::ctrltapValueChanged(int groupIndex, int stompTapAmpStatus, int 
     if (groupIndex < 0 || groupIndex > 2)
         return;
     {
+        // The accessor object has no reader or writer of the CTRL groups and the tempos.
         QMutexLocker lock(&g_globalDataLock);
         ushort &tempo = GlobalData.SystemBlock.Para[SYS_TAP_TEMPO] != 0 ? GlobalData.GlobalTempo
                                                                         : GlobalData.CurPreset.Tempo;
@@ -96,16 +97,14 @@ void MainWindow::sendSystemBurst(int index) {
     if (subPage < 0)
         return;
     if (index == SYS_LEFT_OUT || index == SYS_RIGHT_OUT) {
-        bool outputsDiffer = false;
-        {
-            QMutexLocker lock(&g_globalDataLock);
-            const SystemBlockDef &sys = GlobalData.SystemBlock;
-            // One output through the CAB, the other THRU: the CAB has to come last in the chain.
-            outputsDiffer = sys.Para[SYS_LEFT_OUT] != sys.Para[SYS_RIGHT_OUT];
-            if (outputsDiffer)
+        // One output through the CAB, the other THRU: the CAB has to come last in the chain.
+        if (m_cGlobalDataFunPro.GetSysModulePara(SYS_LEFT_OUT) !=
+            m_cGlobalDataFunPro.GetSysModulePara(SYS_RIGHT_OUT)) {
+            {
+                // The accessor object has no writer of the chain bytes.
+                QMutexLocker lock(&g_globalDataLock);
                 ChainBytes::moveCabLast(GlobalData.CurPreset.ChainOrder);
-        }
-        if (outputsDiffer) {
+            }
             m_chainView->updateChainSequence();
             if (m_send)
                 m_send->SendChaniData();

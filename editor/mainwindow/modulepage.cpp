@@ -66,6 +66,7 @@ XmlAnalysis *catalogue() {
 
 // Parameter g of module m is marked when either pedal controls it.
 bool isMarked(int m, int g) {
+    // The accessor object has no reader of the EXP marks.
     QMutexLocker lock(&g_globalDataLock);
     const ModuleBlock block = moduleBlock(GlobalData.CurPreset, m);
     if (block.isNull() || g < 0 || g >= block.paramCount())
@@ -73,16 +74,9 @@ bool isMarked(int m, int g) {
     return block.Exp(ModuleBlock::Exp1Mark, g) != 0 || block.Exp(ModuleBlock::Exp2Mark, g) != 0;
 }
 
-ushort valueWord(int m, int g) {
-    QMutexLocker lock(&g_globalDataLock);
-    const ModuleBlock block = moduleBlock(GlobalData.CurPreset, m);
-    if (block.isNull() || g < 0 || g >= block.paramCount())
-        return 0;
-    return block.Value(g);
-}
-
 // The beat of the tempo that the tap-tempo setting selects; 0 when there is none.
 int currentBeat() {
+    // The accessor object has no reader of the two tempos; the byte that picks one is read with them.
     QMutexLocker lock(&g_globalDataLock);
     return DelayTempoSync::beatMs(GlobalData.SystemBlock.Para[SYS_TAP_TEMPO], GlobalData.CurPreset.Tempo,
                                   GlobalData.GlobalTempo);
@@ -327,7 +321,7 @@ void ModulePage::flagOfDial(int t) {
                 if (row.timeRow == g)
                     syncRow = row.syncRow;
             // A synced time follows the tempo and cannot be turned.
-            const bool synced = valueWord(m, syncRow) != 0;
+            const bool synced = m_cGlobalDataFunPro.GetData(MODULE_DELAY, ushort(t), uchar(syncRow)) > 0;
             CommonHelper::setStyleSheet(control, synced ? greyLook(marked) : normalLook(marked));
             control->setEnabled(!synced);
             continue;
@@ -358,6 +352,7 @@ void ModulePage::slotModuleTypeComboxChanged(int currentRow) {
 void ModulePage::ChangeDefaultTypeData(int m, int t) {
     if (!isValidModule(m))
         return;
+    // The accessor object has no loader of a type's default row.
     QMutexLocker lock(&g_globalDataLock);
     loadDefaultTypeValues(GlobalData.CurPreset, m, t + 1);
 }
@@ -367,12 +362,11 @@ void ModulePage::DLYchangeTIME(int m, int t) {
         return;
     const int beat = currentBeat();
     Restore_Time_data = Restore_Time_data2 = DelayTempoSync::quarterStep(beat);
-    QMutexLocker lock(&g_globalDataLock);
-    ModuleBlock block = moduleBlock(GlobalData.CurPreset, m);
     for (const DelayTempoSync::SyncRow &row : DelayTempoSync::syncRows(t)) {
-        const ushort sync = block.Value(row.syncRow);
-        if (sync != 0)
-            block.Value(row.timeRow) = ushort(DelayTempoSync::syncTimeStep(beat, sync));
+        const int sync = m_cGlobalDataFunPro.GetData(MODULE_DELAY, ushort(t), uchar(row.syncRow));
+        if (sync > 0)
+            m_cGlobalDataFunPro.SetData(MODULE_DELAY, ushort(t), ushort(row.timeRow),
+                                        ushort(DelayTempoSync::syncTimeStep(beat, sync)));
     }
 }
 
@@ -422,6 +416,7 @@ void ModulePage::tempoSyncStep(int syncRow, int timeRow, int value) {
     const int beat = currentBeat();
     int time = 0;
     {
+        // The accessor object has no writer of the EXP marks: DELAY's block is read and written here.
         QMutexLocker lock(&g_globalDataLock);
         ModuleBlock block = moduleBlock(GlobalData.CurPreset, MODULE_DELAY);
         if (value != 0) {

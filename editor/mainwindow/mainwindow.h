@@ -21,6 +21,7 @@ class usbReceiveThread;
 class usbSendThread;
 class BackupFile;
 class BackupWindow;
+class IrNrWindow;
 class LoadingWidget;
 class FramelessHelper;
 class Exp;
@@ -124,10 +125,6 @@ public slots:
     // Drops between the two preset lists (mainwindow_presetfiles.cpp).
     void Receive_number(QList<int> list_number, int count, int type);
 
-    // IR and NR import window (mainwindow_irnr.cpp).
-    void importIrOrNr();
-    void deleteIrOrNr();
-
 protected:
     // Start-up and shutdown (mainwindow.cpp).
     void closeEvent(QCloseEvent *event) override;
@@ -161,6 +158,8 @@ private:
     BackupFile *m_backup = nullptr;
     // Backup, restore and reset window (backupwindow.cpp).
     BackupWindow *m_backupWindow = nullptr;
+    // IR and NR import window (irnrwindow.cpp).
+    IrNrWindow *m_irNrWindow = nullptr;
     // The one transfer at a time of the backup window and the IR and NR import window.
     TransferGate m_transfers{this};
     LoadingWidget *m_loadingWidget = nullptr;
@@ -274,10 +273,6 @@ private:
     void switchToSlot(int slot);
     // Computer preset list (computerpresetlist.cpp).
     ComputerPresetList *m_computerPresets = nullptr;
-
-    // IR and NR import window (mainwindow_irnr.cpp).
-    // The 0-based type chosen in the module page's type list, -1 when none.
-    int selectedTypeIndex() const;
 };
 
 // Process-wide flags of the window, false at start.

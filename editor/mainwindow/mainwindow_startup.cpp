@@ -20,6 +20,7 @@
 #include "devicecmd.h"
 #include "devicepresetlist.h"
 #include "exp.h"
+#include "irnrwindow.h"
 #include "loadingwidget.h"
 #include "menu.h"
 #include "modulepage.h"
@@ -47,8 +48,6 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent), ui(new Ui_MainWindow)
             [](int m) { m_cGlobalDataFunPro.SetCurrentDisplayUI(UI_HOME, m + 1); });
     connect(m_modulePage, &ModulePage::moduleCommandDue, this,
             [](int cmd) { Queue::EnQueue(&cmdQueue, uchar(cmd)); });
-    connect(m_modulePage, &ModulePage::importClicked, this, &MainWindow::importIrOrNr);
-    connect(m_modulePage, &ModulePage::deleteClicked, this, &MainWindow::deleteIrOrNr);
     setAttribute(Qt::WA_TranslucentBackground);
 
     // The sheets are in place before any widget of the window body exists.
@@ -154,6 +153,9 @@ void MainWindow::signalsInit() {
     m_backupWindow =
         new BackupWindow(this, &m_transfers, m_loadingWidget, m_send, m_backup, &m_backupWorker, this);
     connect(m_backupWindow, &BackupWindow::sig_RecallFinish, this, &MainWindow::slotRecallFinish);
+    m_irNrWindow = new IrNrWindow(this, &m_transfers, m_send, m_modulePage, this);
+    connect(m_modulePage, &ModulePage::importClicked, m_irNrWindow, &IrNrWindow::importIrOrNr);
+    connect(m_modulePage, &ModulePage::deleteClicked, m_irNrWindow, &IrNrWindow::deleteIrOrNr);
 
     // The window shows the unit only once it has read it all: until then the overlay covers it.
     m_startupReading = true;

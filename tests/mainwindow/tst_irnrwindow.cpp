@@ -90,7 +90,7 @@ private slots:
         ModalDriver driver;
         driver.shots = QString(TEST_BUILD_DIR) + "/screenshots/messages";
         driver.files << wavFile(file);
-        m_fx->window->importIrOrNr();
+        m_fx->probe().irNrWindow()->importIrOrNr();
         QTRY_COMPARE(driver.seen(), boxes);
         if (label.isEmpty()) {
             QCOMPARE(typeName(type), before);
@@ -116,7 +116,7 @@ private slots:
             QVERIFY(m_fx->probe().transferRunning());
             m_fx->probe().importWidget()->findChild<QPushButton *>("importButton")->click();
         });
-        m_fx->window->importIrOrNr();
+        m_fx->probe().irNrWindow()->importIrOrNr();
         QCOMPARE(driver.seen(), (Boxes{{"Import", "IR import failed !"}}));
         QCOMPARE(driver.dialogs, 1);
         QCOMPARE(m_fx->sent(CmdIrUpload).size(), size_t(2)); // packet 1, and packet 2 that got no answer
@@ -140,7 +140,7 @@ private slots:
         ModalDriver driver;
         driver.shots = QString(TEST_BUILD_DIR) + "/screenshots/messages";
         driver.answers << answer;
-        m_fx->window->deleteIrOrNr();
+        m_fx->probe().irNrWindow()->deleteIrOrNr();
         QCOMPARE(driver.seen(), (Boxes{{"Info", "Delete the IR: 41: Old Cab"}}));
         if (!deleted) {
             QTest::qWait(50);

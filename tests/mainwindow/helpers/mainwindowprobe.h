@@ -15,6 +15,7 @@
 #include "custombutton.h"
 #include "devicepresetlist.h"
 #include "exp.h"
+#include "irnrwindow.h"
 #include "mainwindow.h"
 #include "menu.h"
 #include "modulepage.h"
@@ -121,6 +122,7 @@ public:
     // IR and NR import window, backup window.
     bool transferRunning() const { return w->m_transfers.transferRunning(); }
     BackupWindow *backupWindow() const { return w->m_backupWindow; }
+    IrNrWindow *irNrWindow() const { return w->m_irNrWindow; }
 
 private:
     MainWindow *w;

@@ -1,6 +1,6 @@
 // The IR and NR import window: a chosen file into the selected user type of the module page, and the
 // delete of such a type.
-#include "mainwindow.h"
+#include "irnrwindow.h"
 
 #include <QFileDialog>
 #include <QRegularExpression>
@@ -11,6 +11,8 @@
 #include "mycombobox.h"
 #include "mymessagebox.h"
 #include "singleton.h"
+#include "transfergate.h"
+#include "transferhost.h"
 #include "usbsendthread.h"
 #include "xmlanalysis.h"
 
@@ -22,13 +24,17 @@ QString typeLabel(int typeIndex, const QString &name) {
 
 } // namespace
 
-int MainWindow::selectedTypeIndex() const {
+IrNrWindow::IrNrWindow(TransferHost *host, TransferGate *gate, usbSendThread *send, ModulePage *modulePage,
+                       QObject *parent)
+    : QObject(parent), m_host(host), m_gate(gate), m_send(send), m_modulePage(modulePage) {}
+
+int IrNrWindow::selectedTypeIndex() const {
     return m_modulePage->typeList() ? m_modulePage->typeList()->currentIndex() : -1;
 }
 
-void MainWindow::importIrOrNr() {
+void IrNrWindow::importIrOrNr() {
     // A click that the upload's event processing delivers finds the first upload still running.
-    if (m_transfers.transferRunning())
+    if (m_gate->transferRunning())
         return;
     const int t = selectedTypeIndex();
     if (t < 0)
@@ -36,9 +42,11 @@ void MainWindow::importIrOrNr() {
     const int module = m_modulePage->openModule();
     QString path;
     if (module == MODULE_AMP)
-        path = QFileDialog::getOpenFileName(this, tr("Select NR File"), ".", tr("NR(*.amp)"));
+        path =
+            QFileDialog::getOpenFileName(m_host->dialogParent(), tr("Select NR File"), ".", tr("NR(*.amp)"));
     else if (module == MODULE_CAB)
-        path = QFileDialog::getOpenFileName(this, tr("Select IR File"), QString(), tr("IR(*.wav)"));
+        path = QFileDialog::getOpenFileName(m_host->dialogParent(), tr("Select IR File"), QString(),
+                                            tr("IR(*.wav)"));
     else
         return;
     if (path.isEmpty())
@@ -50,15 +58,15 @@ void MainWindow::importIrOrNr() {
         IrNrPayload::slotName(path, ir ? IrNrPayload::IrNameChars : IrNrPayload::NrNameChars);
     static const QRegularExpression printable("^[ -~]+$");
     if (!printable.match(name).hasMatch()) {
-        showMessage(tr("Error"), tr("File name can ont only contain:\n          special characters"),
-                    MyMessageBox::NoButton);
+        m_host->showMessage(tr("Error"), tr("File name can ont only contain:\n          special characters"),
+                            MyMessageBox::NoButton);
         return;
     }
 
-    if (!m_transfers.beginTransfer())
+    if (!m_gate->beginTransfer())
         return;
     QStringList files{path};
-    shadow_use(1);
+    m_host->shadow_use(1);
     const bool sent = m_send->ImportIrOrAmpData(uchar(module), uchar(t), files);
     if (sent) {
         Singleton<XmlAnalysis>::getInstance()->setModuleTypeName(module, t, typeLabel(t, name));
@@ -69,12 +77,12 @@ void MainWindow::importIrOrNr() {
         text = sent ? tr("IR import successful !") : tr("IR import failed !");
     else
         text = sent ? tr("NR import successful !") : tr("NR import failed !");
-    showMessage(tr("Import"), text, MyMessageBox::NoButton);
-    m_transfers.endTransfer();
+    m_host->showMessage(tr("Import"), text, MyMessageBox::NoButton);
+    m_gate->endTransfer();
 }
 
-void MainWindow::deleteIrOrNr() {
-    if (m_transfers.transferRunning())
+void IrNrWindow::deleteIrOrNr() {
+    if (m_gate->transferRunning())
         return;
     const int t = selectedTypeIndex();
     if (t < 0)
@@ -85,21 +93,22 @@ void MainWindow::deleteIrOrNr() {
     const QString question =
         QString("%1 %2").arg(ir ? tr("Delete the IR:") : tr("Delete the NR:"),
                              catalogue->getModuleTypeName(ir ? MODULE_CAB : MODULE_AMP, t));
-    const int answer = showMessage(tr("Info"), question, MyMessageBox::YesNo);
+    const int answer = m_host->showMessage(tr("Info"), question, MyMessageBox::YesNo);
     if (answer != MyMessageBox::Yes)
         return;
 
-    if (!m_transfers.beginTransfer())
+    if (!m_gate->beginTransfer())
         return;
-    shadow_use(1);
+    m_host->shadow_use(1);
     const bool deleted = m_send->DeleteIrOrAmpData(uchar(module), uchar(t));
     if (deleted) {
-        shadow_use(0);
+        m_host->shadow_use(0);
         catalogue->setModuleTypeName(module, t, typeLabel(t, "EMPTY"));
         m_modulePage->moduleTypeNameListInit(module);
     } else {
-        showMessage(tr("Delete"), module == MODULE_AMP ? tr("NR Delete failed!") : tr("IR Delete failed!"),
-                    MyMessageBox::NoButton);
+        m_host->showMessage(tr("Delete"),
+                            module == MODULE_AMP ? tr("NR Delete failed!") : tr("IR Delete failed!"),
+                            MyMessageBox::NoButton);
     }
-    m_transfers.endTransfer();
+    m_gate->endTransfer();
 }

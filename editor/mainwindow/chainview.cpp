@@ -114,9 +114,8 @@ void ChainView::chainButtonClick(int id) {
             button->setSwitchStatus(!button->getSwitchStatus());
             m_cGlobalDataFunPro.SetModuleState(module, button->getSwitchStatus());
         }
-        if (id == MODULE_AMP) {
+        if (id == MODULE_AMP)
             emit typePageRebuilt(MODULE_AMP, m_cGlobalDataFunPro.GetModuleType(MODULE_AMP));
-        }
         g_parameter_change = 1;
         m_cGlobalDataFunPro.SetCurrentDisplayUI(UI_HOME, id + 1);
         emit moduleDataChanged(id);

@@ -19,8 +19,8 @@
 #include "mainwindow.h"
 #include "menu.h"
 #include "modulepage.h"
-#include "pedalpanel.h"
 #include "mycombobox.h"
+#include "pedalpanel.h"
 
 class MainWindowProbe {
 public:

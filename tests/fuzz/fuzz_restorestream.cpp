@@ -42,7 +42,11 @@ struct Harness {
 
     Harness() {
         qInstallMessageHandler(quiet);
-        wire.resize(size_t(BackupFile::PresetPackets) * 530 + 64 * 1024);
+        // Room for the longest restore: every preset packet, the global parts, all thirty IR records and
+        // the end command, each frame at most the largest the link carries.
+        const int frames =
+            BackupFile::PresetPackets + BackupFile::GlobalParts + BackupFile::IrParts * IrSlotCount + 1;
+        wire.resize(size_t(frames) * DeviceFrame::MaxFrameSize);
         capturelink::onFrame = [this](const uint8_t *frame, size_t n) {
             if (wireSize + n > wire.size())
                 std::abort();

@@ -445,6 +445,7 @@ def gx_corpus(out):
         write(d, name, bytes([255]) + patches)
     write(d, "ir_unanswered_at_10", bytes([10]) + gx_patches()[1][1])
     write(d, "ir_unanswered_at_0", bytes([0]) + gx_patches()[1][1])
+    write(d, "thirty_ir_records", bytes([255]) + patch(GX_IR_COUNT, bytes([30]) + bytes(range(1, 31))))
 
 
 def tn_document(preset, device="TIRSA"):

@@ -392,6 +392,9 @@ void ModulePage::paraValueChanged(int value) {
             if (row.syncRow == r)
                 tempoSyncStep(row.syncRow, row.timeRow, value);
 
+    // The image may already hold it (a report stored it before the page showed it): nothing to send.
+    if (m_cGlobalDataFunPro.GetData(ModuleNumDef(m), ushort(t), uchar(r)) == value)
+        return;
     // Only the user's moves get here: a refresh never reaches this slot.
     g_parameter_change = 1;
     m_cGlobalDataFunPro.SetData(ModuleNumDef(m), ushort(t), ushort(r), ushort(value));

@@ -108,12 +108,16 @@ private slots:
         QCOMPARE(frameValue(m_fx->sent(CmdModuleData + MODULE_DS)[0], 0), 30);
         QVERIFY(!probe().moduleSendPending());
 
-        // A knob set to the value already stored does nothing.
+        // A knob turned to the value the image already holds (a report stored it before the page
+        // showed it) does nothing.
         m_fx->unit->clearLog();
         g_parameter_change = 0;
-        knob->setValue(30);
+        m_cGlobalDataFunPro.SetData(MODULE_DS, 0, 0, 40);
+        knob->setValue(40);
         QVERIFY(!probe().moduleSendPending());
         QCOMPARE(g_parameter_change.load(), 0);
+        QTest::qWait(150);
+        QCOMPARE(commandsSent(), std::vector<uint8_t>{});
     }
 
     // While the unit is asked for its EXP page, a knob edit is stored but sends nothing.

@@ -20,29 +20,42 @@ const char *const Exp2ConnectedSheet =
 const char *const Exp2DisconnectedSheet =
     "QLabel{font-size:15px;font-weight:normal;color:#5B5B5B;background:transparent;}";
 
+struct PedalColumn {
+    QWidget *widget;
+    QVBoxLayout *layout;
+};
+
+// A pedal's column: its name centred in a row of its own, over what the caller adds to the layout.
+// labelRowSpacing < 0 leaves the row the style's spacing.
+PedalColumn pedalColumn(QWidget *titleRow, const QString &labelName, const QString &text,
+                        int labelRowSpacing = -1) {
+    auto *pedal = new QWidget(titleRow);
+    pedal->setObjectName("expVolWidget");
+    auto *pedalLayout = new QVBoxLayout(pedal);
+    pedalLayout->setContentsMargins(0, 0, 0, 0);
+    pedalLayout->setSpacing(0);
+    auto *labelRow = new QWidget(pedal);
+    labelRow->setObjectName("expSwitchWidget");
+    auto *labelRowLayout = new QHBoxLayout(labelRow);
+    labelRowLayout->setContentsMargins(0, 0, 0, 0);
+    if (labelRowSpacing >= 0)
+        labelRowLayout->setSpacing(labelRowSpacing);
+    labelRowLayout->addStretch();
+    labelRowLayout->addWidget(CommonHelper::namedLabel(labelName, text, labelRow), 0, Qt::AlignVCenter);
+    labelRowLayout->addStretch();
+    pedalLayout->addWidget(labelRow);
+    return {pedal, pedalLayout};
+}
+
 } // namespace
 
 PedalPanel::PedalPanel(usbSendThread *send, QObject *parent) : QObject(parent), m_send(send) {}
 
 void PedalPanel::addTo(QWidget *titleRow, QBoxLayout *layout) {
     // PEDAL 1: its label over the EXP and VOL buttons.
-    auto *pedal1 = new QWidget(titleRow);
-    pedal1->setObjectName("expVolWidget");
-    auto *pedal1Layout = new QVBoxLayout(pedal1);
-    pedal1Layout->setContentsMargins(0, 0, 0, 0);
-    pedal1Layout->setSpacing(0);
-    auto *switch1 = new QWidget(pedal1);
-    switch1->setObjectName("expSwitchWidget");
-    auto *switch1Layout = new QHBoxLayout(switch1);
-    switch1Layout->setContentsMargins(0, 0, 0, 0);
-    switch1Layout->setSpacing(15);
-    switch1Layout->addStretch();
-    switch1Layout->addWidget(CommonHelper::namedLabel("exp1Label", tr("PEDAL 1"), switch1), 0,
-                             Qt::AlignVCenter);
-    switch1Layout->addStretch();
-    pedal1Layout->addWidget(switch1);
-    pedal1Layout->addSpacing(1);
-    auto *buttons = new QWidget(pedal1);
+    const PedalColumn pedal1 = pedalColumn(titleRow, "exp1Label", tr("PEDAL 1"), 15);
+    pedal1.layout->addSpacing(1);
+    auto *buttons = new QWidget(pedal1.widget);
     buttons->setObjectName("expButtonWidget");
     auto *buttonsLayout = new QHBoxLayout(buttons);
     buttonsLayout->setContentsMargins(0, 0, 0, 0);
@@ -56,29 +69,16 @@ void PedalPanel::addTo(QWidget *titleRow, QBoxLayout *layout) {
         b->setCheckable(true);
         buttonsLayout->addWidget(b);
     }
-    pedal1Layout->addWidget(buttons);
-    layout->addWidget(pedal1, 0, Qt::AlignVCenter);
+    pedal1.layout->addWidget(buttons);
+    layout->addWidget(pedal1.widget, 0, Qt::AlignVCenter);
     layout->addSpacing(15);
 
     // PEDAL 2: its label over its connection state.
-    auto *pedal2 = new QWidget(titleRow);
-    pedal2->setObjectName("expVolWidget");
-    auto *pedal2Layout = new QVBoxLayout(pedal2);
-    pedal2Layout->setContentsMargins(0, 0, 0, 0);
-    pedal2Layout->setSpacing(0);
-    auto *switch2 = new QWidget(pedal2);
-    switch2->setObjectName("expSwitchWidget");
-    auto *switch2Layout = new QHBoxLayout(switch2);
-    switch2Layout->setContentsMargins(0, 0, 0, 0);
-    switch2Layout->addStretch();
-    switch2Layout->addWidget(CommonHelper::namedLabel("exp2Label", tr("PEDAL 2"), switch2), 0,
-                             Qt::AlignVCenter);
-    switch2Layout->addStretch();
-    pedal2Layout->addWidget(switch2);
-    m_exp2StatusLabel = CommonHelper::namedLabel("exp2StatusLabel", tr("EXP"), pedal2);
+    const PedalColumn pedal2 = pedalColumn(titleRow, "exp2Label", tr("PEDAL 2"));
+    m_exp2StatusLabel = CommonHelper::namedLabel("exp2StatusLabel", tr("EXP"), pedal2.widget);
     m_exp2StatusLabel->setAlignment(Qt::AlignCenter);
-    pedal2Layout->addWidget(m_exp2StatusLabel);
-    layout->addWidget(pedal2, 0, Qt::AlignVCenter);
+    pedal2.layout->addWidget(m_exp2StatusLabel);
+    layout->addWidget(pedal2.widget, 0, Qt::AlignVCenter);
 
     // Each handler runs before the mapper makes the check mark exclusive.
     connect(m_expButton, &QPushButton::clicked, this, &PedalPanel::expButtonClicked, Qt::DirectConnection);

@@ -9,12 +9,11 @@
 #include "chainview.h"
 #include "devicecmd.h"
 #include "mainwindow.h"
+#include "modulepage.h"
 #include "sqqueue.h"
 #include "usbsendthread.h"
 
 namespace {
-
-constexpr int BurstMs = 100;
 
 // The MENU sub-page that shows a system setting; -1 for an index without one.
 int systemSubPage(int index) {
@@ -88,7 +87,7 @@ void MainWindow::sysValueChanged(int index, int value) {
     if (m_systemSendPending)
         return;
     m_systemSendPending = true;
-    QTimer::singleShot(BurstMs, this, [this, index]() { sendSystemBurst(index); });
+    QTimer::singleShot(ModulePage::BurstMs, this, [this, index]() { sendSystemBurst(index); });
 }
 
 void MainWindow::sendSystemBurst(int index) {

@@ -27,7 +27,6 @@ int Restore_Time_data2 = 0;
 
 namespace {
 
-constexpr int BurstMs = 100;
 constexpr int FxMixRow = 2;
 constexpr int FxSerial = 0;
 

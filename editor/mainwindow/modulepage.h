@@ -19,6 +19,10 @@ struct ParaInfoBase;
 class ModulePage : public QObject {
     Q_OBJECT
 public:
+    // The edits of a burst go as one frame this long after its first edit: a knob's here, a system
+    // setting's on the MENU page.
+    static constexpr int BurstMs = 100;
+
     explicit ModulePage(QObject *parent = nullptr);
 
     // Builds the page once and returns it for the window's parameter group.
